@@ -1,0 +1,4 @@
+#include "assets/images.h"
+
+void lookupMultitexture() {}
+void loadImageTextures() {}

@@ -1,0 +1,41 @@
+# The subsystem libraries compile against the GL and GLU headers only; each
+# executable links exactly one GL: the window system's (libGL) for the intro,
+# or Mesa's offscreen one (OSMesa) for the capture tool and the tests.
+add_library(invtro_gl_headers INTERFACE)
+target_include_directories(invtro_gl_headers INTERFACE ${OPENGL_INCLUDE_DIR})
+
+function(invtro_link_window_gl target)
+  target_link_libraries(${target} PRIVATE OpenGL::GL ${GLU_LIBRARY})
+endfunction()
+
+function(invtro_link_offscreen_gl target)
+  target_link_libraries(${target} PRIVATE ${OSMESA_LIBRARY} ${GLU_LIBRARY})
+endfunction()
+
+# invtro_add_intro(<name> [FULLSCREEN 0|1] [SOUND 0|1] [ANTIALIAS 0|1]
+#                  [LOOP 0|1] [LANGUAGE n])
+# An intro executable with its settings compiled in. Without arguments the
+# settings are the cache options'.
+function(invtro_add_intro name)
+  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE" "" ${ARGN})
+  foreach(s FULLSCREEN SOUND ANTIALIAS LOOP)
+    if(NOT DEFINED I_${s})
+      if(INVTRO_${s})
+        set(I_${s} 1)
+      else()
+        set(I_${s} 0)
+      endif()
+    endif()
+  endforeach()
+  if(NOT DEFINED I_LANGUAGE)
+    set(I_LANGUAGE ${INVTRO_LANGUAGE})
+  endif()
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/shell/built_settings.cpp)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  target_compile_definitions(${name} PRIVATE
+    INVTRO_FULLSCREEN=${I_FULLSCREEN} INVTRO_SOUND=${I_SOUND}
+    INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
+    INVTRO_LANGUAGE=${I_LANGUAGE})
+  target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)
+  invtro_link_window_gl(${name})
+endfunction()

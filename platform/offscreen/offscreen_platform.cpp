@@ -1,0 +1,217 @@
+// The offscreen backend of the platform seam: a Mesa offscreen context
+// (OSMesa) instead of a window, messages from whoever drives it, and a
+// wave-out device whose position follows the clock. It needs no display
+// server and no sound card; the capture tool and the tests run on it.
+#include <GL/osmesa.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/offscreen/offscreen_control.h"
+
+namespace offscreen {
+
+Control control;
+Record record;
+
+void reset() {
+    control = Control{};
+    record = Record{};
+}
+
+}  // namespace offscreen
+
+namespace {
+
+constexpr int32_t bufferWidth = 640;
+constexpr int32_t bufferHeight = 480;
+
+struct WindowState {
+    platform::WindowProc windowProc = nullptr;
+    bool destroyed = false;
+};
+
+platform::WindowProc registeredProc = nullptr;
+WindowState windowState;
+std::deque<platform::Message> postedMessages;
+
+OSMesaContext glContext = nullptr;
+std::vector<uint8_t> colourBuffer;
+
+int64_t steadyNanoseconds() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct WaveDevice {
+    bool open = false;
+    int32_t rate = 0;
+    int64_t writeTime = 0;
+    bool playing = false;
+};
+
+WaveDevice waveDevice;
+
+}  // namespace
+
+std::vector<uint8_t> offscreen::readPixels() {
+    std::vector<uint8_t> rgb(static_cast<size_t>(bufferWidth) * bufferHeight * 3);
+    if (glContext == nullptr) return rgb;
+    std::vector<uint8_t> rows(rgb.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, bufferWidth, bufferHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(bufferWidth) * 3;
+    for (int32_t y = 0; y < bufferHeight; ++y) {
+        std::copy_n(rows.data() + (bufferHeight - 1 - y) * stride, stride, rgb.data() + y * stride);
+    }
+    return rgb;
+}
+
+namespace platform {
+
+bool queryPerformanceFrequency(int64_t& frequency) {
+    if (!offscreen::control.counterAvailable) {
+        frequency = 0;
+        return false;
+    }
+    frequency = offscreen::control.frequency;
+    return true;
+}
+
+void queryPerformanceCounter(int64_t& count) {
+    count = offscreen::control.counter ? offscreen::control.counter() : steadyNanoseconds();
+}
+
+bool changeDisplayMode(int32_t, int32_t, int32_t bitsPerPixel) {
+    offscreen::record.displayModeAttempts.push_back(bitsPerPixel);
+    return !offscreen::control.acceptDisplayMode || offscreen::control.acceptDisplayMode(bitsPerPixel);
+}
+
+void restoreDisplayMode() { offscreen::record.displayRestores += 1; }
+
+void showCursor(bool show) { offscreen::record.cursorShowCount += show ? 1 : -1; }
+
+void registerWindowClass(Instance, const char*, WindowProc windowProc) { registeredProc = windowProc; }
+
+Window createWindow(Instance, const char*, const char* title, bool popup, int32_t, int32_t, int32_t,
+                    int32_t) {
+    offscreen::record.windowCreated = true;
+    offscreen::record.popup = popup;
+    offscreen::record.title = title != nullptr ? title : "";
+    windowState.windowProc = registeredProc;
+    windowState.destroyed = false;
+    postedMessages.clear();
+    return &windowState;
+}
+
+void showWindow(Window) {}
+
+DeviceContext getDeviceContext(Window window) { return window; }
+
+GlContext createGlContext(DeviceContext) {
+    if (glContext == nullptr) {
+        glContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+        colourBuffer.assign(static_cast<size_t>(bufferWidth) * bufferHeight * 4, 0);
+    }
+    if (glContext != nullptr) {
+        OSMesaMakeCurrent(glContext, colourBuffer.data(), GL_UNSIGNED_BYTE, bufferWidth, bufferHeight);
+    }
+    return glContext;
+}
+
+void swapBuffers(DeviceContext) {
+    offscreen::record.swaps += 1;
+    if (glContext != nullptr) glFinish();
+}
+
+void* getGlProcAddress(const char* name) {
+    return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
+}
+
+bool peekMessage(Message& message) {
+    if (!postedMessages.empty()) {
+        message = postedMessages.front();
+        postedMessages.pop_front();
+        return true;
+    }
+    if (offscreen::control.nextMessage && offscreen::control.nextMessage(message)) {
+        if (message.window == nullptr && message.message != wmQuit) message.window = &windowState;
+        return true;
+    }
+    return false;
+}
+
+void translateMessage(const Message&) {}
+
+intptr_t dispatchMessage(const Message& message) {
+    auto* state = static_cast<WindowState*>(message.window);
+    if (state == nullptr || state->destroyed || state->windowProc == nullptr) return 0;
+    return state->windowProc(message.window, message.message, message.wParam, message.lParam);
+}
+
+void postQuitMessage(int32_t exitCode) {
+    postedMessages.push_back({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
+}
+
+intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
+    auto* state = static_cast<WindowState*>(window);
+    if (message == wmClose && state != nullptr && !state->destroyed) {
+        if (state->windowProc != nullptr) state->windowProc(window, wmDestroy, 0, 0);
+        state->destroyed = true;
+    }
+    return 0;
+}
+
+bool waveOutOpen(WaveOut& device, int32_t rate) {
+    offscreen::record.waveOpens += 1;
+    if (!offscreen::control.audioAvailable || waveDevice.open) return false;
+    waveDevice = WaveDevice{true, rate, 0, false};
+    device = &waveDevice;
+    return true;
+}
+
+void waveOutWriteLooping(WaveOut device, const void*, uint32_t) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || !wave->open) return;
+    offscreen::record.waveWrites += 1;
+    wave->writeTime = steadyNanoseconds();
+    wave->playing = true;
+}
+
+uint32_t waveOutGetPosition(WaveOut device) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || !wave->open || !wave->playing) return 0;
+    if (offscreen::control.wavePosition) return offscreen::control.wavePosition();
+    const int64_t elapsed = steadyNanoseconds() - wave->writeTime;
+    const int64_t frames = elapsed * wave->rate / 1000000000;
+    return static_cast<uint32_t>(frames * 4);
+}
+
+void waveOutUnprepare(WaveOut) {}
+
+void waveOutReset(WaveOut device) {
+    offscreen::record.waveResets += 1;
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave != nullptr) wave->playing = false;
+}
+
+void waveOutClose(WaveOut device) {
+    offscreen::record.waveCloses += 1;
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave != nullptr) wave->open = false;
+}
+
+Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
+    std::thread(proc, argument).detach();
+    static int threadToken;  // a detached thread has no handle worth keeping
+    return &threadToken;
+}
+
+void sleep(uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace platform

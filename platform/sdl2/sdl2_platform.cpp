@@ -1,0 +1,365 @@
+// The Linux desktop backend of the platform seam, on SDL2: SDL's window and
+// GL context stand in for the Win32 window and WGL, SDL's events are turned
+// into Windows messages with virtual-key codes, and an SDL audio device
+// plays the looping wave-out buffer.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct WindowState {
+    SDL_Window* sdlWindow = nullptr;
+    platform::WindowProc windowProc = nullptr;
+    bool destroyed = false;
+};
+
+platform::WindowProc registeredProc = nullptr;
+WindowState mainWindowState;
+std::deque<platform::Message> postedMessages;
+
+// The full-screen mode chosen by changeDisplayMode, applied to the popup window.
+bool fullScreenModeSet = false;
+SDL_DisplayMode fullScreenMode;
+
+bool videoReady() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// SDL key codes as Windows virtual-key codes.
+uintptr_t virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 0x41 + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+    switch (key) {
+        case SDLK_ESCAPE: return platform::vkEscape;
+        case SDLK_BACKSPACE: return 0x08;
+        case SDLK_TAB: return 0x09;
+        case SDLK_RETURN: return 0x0D;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+        case SDLK_LALT: case SDLK_RALT: return 0x12;
+        case SDLK_PAUSE: return 0x13;
+        case SDLK_SPACE: return 0x20;
+        case SDLK_PAGEUP: return 0x21;
+        case SDLK_PAGEDOWN: return 0x22;
+        case SDLK_END: return 0x23;
+        case SDLK_HOME: return 0x24;
+        case SDLK_LEFT: return 0x25;
+        case SDLK_UP: return 0x26;
+        case SDLK_RIGHT: return 0x27;
+        case SDLK_DOWN: return 0x28;
+        case SDLK_INSERT: return 0x2D;
+        case SDLK_DELETE: return 0x2E;
+        default: return 0;
+    }
+}
+
+// The character TranslateMessage would post for a key, or 0 for none.
+uintptr_t keyCharacter(uintptr_t vk) {
+    if (vk == platform::vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
+    if ((vk >= 0x30 && vk <= 0x39)) return vk;
+    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
+    return 0;
+}
+
+// Turns the next SDL event that has a Windows counterpart into a message.
+bool messageFromEvent(platform::Message& message) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        platform::Window window = mainWindowState.sdlWindow ? &mainWindowState : nullptr;
+        message = {window, platform::wmNull, 0, 0};
+        switch (event.type) {
+            case SDL_QUIT:
+                message.message = platform::wmClose;
+                return true;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    message.message = platform::wmClose;
+                    return true;
+                }
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    message.message = platform::wmPaint;
+                    return true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                message.message = platform::wmKeyDown;
+                message.wParam = virtualKey(event.key.keysym.sym);
+                message.lParam = 1 | (event.key.repeat ? (1 << 30) : 0);
+                return true;
+            case SDL_KEYUP:
+                message.message = platform::wmKeyUp;
+                message.wParam = virtualKey(event.key.keysym.sym);
+                message.lParam = 1 | (1 << 30) | (1u << 31);
+                return true;
+            case SDL_MOUSEMOTION:
+                message.message = platform::wmMouseMove;
+                message.lParam = (event.motion.x & 0xFFFF) | ((event.motion.y & 0xFFFF) << 16);
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    message.message = event.type == SDL_MOUSEBUTTONDOWN ? platform::wmLButtonDown
+                                                                        : platform::wmLButtonUp;
+                    message.wParam = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+                    message.lParam = (event.button.x & 0xFFFF) | ((event.button.y & 0xFFFF) << 16);
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// The looping wave-out buffer as the SDL audio callback plays it.
+struct WaveDevice {
+    SDL_AudioDeviceID id = 0;
+    const uint8_t* buffer = nullptr;
+    uint32_t bufferBytes = 0;
+    uint32_t readOffset = 0;
+    std::atomic<uint32_t> playedBytes{0};
+};
+
+WaveDevice waveDevice;
+
+void audioCallback(void* userdata, Uint8* stream, int length) {
+    auto* device = static_cast<WaveDevice*>(userdata);
+    if (device->buffer == nullptr || device->bufferBytes == 0) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        return;
+    }
+    uint32_t left = static_cast<uint32_t>(length);
+    while (left > 0) {
+        uint32_t piece = device->bufferBytes - device->readOffset;
+        if (piece > left) piece = left;
+        std::memcpy(stream, device->buffer + device->readOffset, piece);
+        stream += piece;
+        left -= piece;
+        device->readOffset += piece;
+        if (device->readOffset == device->bufferBytes) device->readOffset = 0;
+    }
+    device->playedBytes.fetch_add(static_cast<uint32_t>(length), std::memory_order_release);
+}
+
+struct ThreadStart {
+    platform::ThreadProc proc;
+    void* argument;
+};
+
+int threadTrampoline(void* data) {
+    ThreadStart start = *static_cast<ThreadStart*>(data);
+    delete static_cast<ThreadStart*>(data);
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    return static_cast<int>(start.proc(start.argument));
+}
+
+}  // namespace
+
+namespace platform {
+
+bool queryPerformanceFrequency(int64_t& frequency) {
+    frequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
+    return frequency != 0;
+}
+
+void queryPerformanceCounter(int64_t& count) {
+    count = static_cast<int64_t>(SDL_GetPerformanceCounter());
+}
+
+bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    if (!videoReady()) return false;
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr) return false;
+    const int depth = SDL_BITSPERPIXEL(closest.format);
+    const bool accepted = depth == bitsPerPixel || (bitsPerPixel == 32 && depth == 24 &&
+                                                    SDL_BYTESPERPIXEL(closest.format) == 4);
+    if (!accepted) return false;
+    fullScreenMode = closest;
+    fullScreenModeSet = true;
+    return true;
+}
+
+void restoreDisplayMode() {
+    if (fullScreenModeSet && mainWindowState.sdlWindow != nullptr) {
+        SDL_SetWindowFullscreen(mainWindowState.sdlWindow, 0);
+    }
+    fullScreenModeSet = false;
+}
+
+void showCursor(bool show) {
+    if (videoReady()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void registerWindowClass(Instance, const char*, WindowProc windowProc) {
+    registeredProc = windowProc;
+}
+
+Window createWindow(Instance, const char*, const char* title, bool popup, int32_t x, int32_t y,
+                    int32_t width, int32_t height) {
+    if (!videoReady()) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (popup) flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
+    SDL_Window* sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
+    if (sdlWindow == nullptr) return nullptr;
+    if (popup && fullScreenModeSet) SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
+    mainWindowState.sdlWindow = sdlWindow;
+    mainWindowState.windowProc = registeredProc;
+    mainWindowState.destroyed = false;
+    return &mainWindowState;
+}
+
+void showWindow(Window window) {
+    auto* state = static_cast<WindowState*>(window);
+    if (state == nullptr || state->sdlWindow == nullptr) return;
+    SDL_ShowWindow(state->sdlWindow);
+    SDL_RaiseWindow(state->sdlWindow);
+}
+
+DeviceContext getDeviceContext(Window window) { return window; }
+
+GlContext createGlContext(DeviceContext deviceContext) {
+    auto* state = static_cast<WindowState*>(deviceContext);
+    if (state == nullptr || state->sdlWindow == nullptr) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(state->sdlWindow);
+    if (context != nullptr) SDL_GL_MakeCurrent(state->sdlWindow, context);
+    return context;
+}
+
+void swapBuffers(DeviceContext deviceContext) {
+    auto* state = static_cast<WindowState*>(deviceContext);
+    if (state != nullptr && state->sdlWindow != nullptr && !state->destroyed) {
+        SDL_GL_SwapWindow(state->sdlWindow);
+    }
+}
+
+void* getGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+bool peekMessage(Message& message) {
+    if (!postedMessages.empty()) {
+        message = postedMessages.front();
+        postedMessages.pop_front();
+        return true;
+    }
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    return messageFromEvent(message);
+}
+
+void translateMessage(const Message& message) {
+    if (message.message != wmKeyDown) return;
+    const uintptr_t character = keyCharacter(message.wParam);
+    if (character != 0) postedMessages.push_back({message.window, wmChar, character, message.lParam});
+}
+
+intptr_t dispatchMessage(const Message& message) {
+    auto* state = static_cast<WindowState*>(message.window);
+    if (state == nullptr || state->destroyed || state->windowProc == nullptr) return 0;
+    return state->windowProc(message.window, message.message, message.wParam, message.lParam);
+}
+
+void postQuitMessage(int32_t exitCode) {
+    postedMessages.push_back({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
+}
+
+intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
+    auto* state = static_cast<WindowState*>(window);
+    if (message == wmClose && state != nullptr && !state->destroyed) {
+        // DestroyWindow: the window goes away and its procedure sees WM_DESTROY.
+        // The SDL window and its GL context stay until the process ends, so a
+        // frame drawn after this is drawn into nothing.
+        SDL_HideWindow(state->sdlWindow);
+        if (state->windowProc != nullptr) state->windowProc(window, wmDestroy, 0, 0);
+        state->destroyed = true;
+    }
+    return 0;
+}
+
+bool waveOutOpen(WaveOut& device, int32_t rate) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (waveDevice.id != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = rate;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = audioCallback;
+    wanted.userdata = &waveDevice;
+    SDL_AudioSpec obtained;
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (id == 0) return false;
+    waveDevice.id = id;
+    waveDevice.buffer = nullptr;
+    waveDevice.bufferBytes = 0;
+    waveDevice.readOffset = 0;
+    waveDevice.playedBytes.store(0);
+    device = &waveDevice;
+    return true;
+}
+
+void waveOutWriteLooping(WaveOut device, const void* pcm, uint32_t bytes) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || wave->id == 0) return;
+    SDL_LockAudioDevice(wave->id);
+    wave->buffer = static_cast<const uint8_t*>(pcm);
+    wave->bufferBytes = bytes & ~3u;
+    wave->readOffset = 0;
+    wave->playedBytes.store(0);
+    SDL_UnlockAudioDevice(wave->id);
+    SDL_PauseAudioDevice(wave->id, 0);
+}
+
+uint32_t waveOutGetPosition(WaveOut device) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || wave->id == 0) return 0;
+    return wave->playedBytes.load(std::memory_order_acquire);
+}
+
+void waveOutUnprepare(WaveOut) {}
+
+void waveOutReset(WaveOut device) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || wave->id == 0) return;
+    SDL_PauseAudioDevice(wave->id, 1);
+    SDL_LockAudioDevice(wave->id);
+    wave->buffer = nullptr;
+    wave->bufferBytes = 0;
+    wave->readOffset = 0;
+    SDL_UnlockAudioDevice(wave->id);
+}
+
+void waveOutClose(WaveOut device) {
+    auto* wave = static_cast<WaveDevice*>(device);
+    if (wave == nullptr || wave->id == 0) return;
+    SDL_CloseAudioDevice(wave->id);
+    wave->id = 0;
+}
+
+Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
+    SDL_Thread* thread = SDL_CreateThread(threadTrampoline, "stream", new ThreadStart{proc, argument});
+    return thread;
+}
+
+void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+}  // namespace platform
+
+int main(int, char**) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    static int instanceMarker;
+    return shell::WinMain(&instanceMarker, nullptr, const_cast<char*>(""), 1);
+}

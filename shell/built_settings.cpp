@@ -1,0 +1,9 @@
+// Compiled into each intro executable with its own INVTRO_* definitions.
+#include "shell/settings.h"
+
+#ifndef INVTRO_FULLSCREEN
+#error "built_settings.cpp needs the INVTRO_* definitions of its executable"
+#endif
+
+const Settings builtSettings = {INVTRO_FULLSCREEN, INVTRO_SOUND, INVTRO_ANTIALIAS, INVTRO_LOOP,
+                                INVTRO_LANGUAGE};

@@ -1,0 +1,156 @@
+#include "shell/intro.h"
+
+#include <cstdlib>
+
+#include "assets/images.h"
+#include "assets/scene.h"
+#include "audio/output.h"
+#include "audio/playback.h"
+#include "data/embedded.h"
+#include "platform/platform.h"
+#include "replay/loader.h"
+#include "shell/settings.h"
+#include "shell/tick_clock.h"
+#include "shell/window.h"
+#include "text/font.h"
+#include "text/language.h"
+#include "text/pages.h"
+#include "view/camera.h"
+#include "view/rings.h"
+#include "view/startup_geometry.h"
+
+Settings settings;
+
+int32_t currentPage = -1;
+int32_t quitRequested = 0;
+int32_t songOrder = 0;
+int32_t songRow = 0;
+int32_t songPosition = 0;
+Song* songHandle = nullptr;
+Scene* scene = nullptr;
+
+// Whether playback started; while it has not, the song position is not sampled.
+static bool playbackRunning = false;
+
+intptr_t mainWindowProc(platform::Window window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam) {
+    if (message == platform::wmDestroy) {
+        platform::postQuitMessage(0);
+        return 0;
+    }
+    if (message == platform::wmKeyDown && (wParam & 0xFF) == platform::vkEscape) {
+        quitRequested = 1;
+    }
+    return platform::defWindowProc(window, message, wParam, lParam);
+}
+
+void sampleClockAndSong() {
+    tickClockUpdate();
+    if (settings.sound == 1 && playbackRunning) {
+        songOrder = audioGetOrder();
+        songRow = audioGetRow();
+        songPosition = songOrder * 256 + songRow;
+    }
+}
+
+int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText) {
+    if (currentPage < 0) {
+        tickClock.totalTicks = 0;
+    }
+    if (tickClock.totalTicks >= runTickLimit) {
+        if (settings.loop == 1) {
+            currentPage = -1;
+        }
+        return 1;
+    }
+    if (currentPage < 1) {
+        currentPage = 1;
+        tickClock.pageTicks = 0;
+    }
+    moveRingsCamera(tickClock.pageTicks);
+    drawRings(settings.antialias != 0 ? 1 : 0);
+    if (drawText != 0) {
+        drawCurrentPage(currentPage, tickClock.pageTicks);
+    }
+    platform::swapBuffers(deviceContext);
+    return 0;
+}
+
+void startupBeforeWindow() {
+    buildNoiseTable();
+    createRingsCamera();
+}
+
+void startupAfterWindow() {
+    lookupMultitexture();
+    loadImageTextures();
+    buildRingLists();
+    buildMarkerQuad();
+    buildArcRibbons();
+    scene = createScene();
+    readScene(sceneStream, scene);
+    applyLanguage(settings.language);
+    buildFont();
+}
+
+void releaseAssets() {
+    releaseScene(scene);
+    scene = nullptr;
+}
+
+void startupSound() {
+    if (!audioOpen(44100)) {
+        std::exit(0);
+    }
+    songHandle = songLoad();
+    playbackRunning = audioStart(songHandle);
+}
+
+void shutdownSound() {
+    songFree(songHandle);
+    songHandle = nullptr;
+    playbackRunning = false;
+    audioClose();
+}
+
+namespace shell {
+
+int WinMain(platform::Instance instance, platform::Instance, char*, int) {
+    settings = builtSettings;
+
+    std::srand(tickClockStart());
+    startupBeforeWindow();
+    createMainWindow(instance);
+    startupAfterWindow();
+    if (settings.sound == 1) {
+        startupSound();
+    }
+    sampleClockAndSong();
+    tickClock.pageTicks = 0;
+    tickClock.totalTicks = 0;
+
+    platform::Message message{};
+    while (quitRequested == 0) {
+        sampleClockAndSong();
+        if (drawFrame(mainDeviceContext, 1) == 1 && settings.loop == 0) {
+            quitRequested = 1;
+        }
+        if (platform::peekMessage(message)) {
+            if (message.message == platform::wmQuit) {
+                quitRequested = 1;
+            }
+            platform::translateMessage(message);
+            platform::dispatchMessage(message);
+        }
+    }
+
+    releaseAssets();
+    if (settings.sound == 1) {
+        shutdownSound();
+    }
+    platform::restoreDisplayMode();
+    platform::showCursor(true);
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace shell

@@ -1,0 +1,43 @@
+// The intro's top level: start-up, the main loop, the frame state machine,
+// the window procedure and shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct Scene;
+struct Song;
+
+constexpr int32_t runTickLimit = 2000;
+
+// Run state of the main thread.
+extern int32_t currentPage;    // -1: the run has not started; then 1
+extern int32_t quitRequested;  // the main loop ends when set
+extern int32_t songOrder;      // order position of the block being heard (sound only)
+extern int32_t songRow;        // its row
+extern int32_t songPosition;   // songOrder x 256 + songRow
+extern Song* songHandle;       // the loaded song, kept for shutdown
+extern Scene* scene;           // the scene read at start-up
+
+intptr_t mainWindowProc(platform::Window window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
+
+// Advances the tick clock and samples the song position being heard.
+void sampleClockAndSong();
+
+// One pass's frame: 1 when the run is at its tick limit (nothing drawn, no
+// swap), 0 when a frame was drawn and swapped.
+int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText);
+
+// Start-up before the window exists: the noise table, the rings camera.
+void startupBeforeWindow();
+// Start-up that needs the GL context: textures, display lists, the scene,
+// the language, the font.
+void startupAfterWindow();
+// The scene and its material textures.
+void releaseAssets();
+
+// The sound steps of start-up (device, song, playback) and of shutdown.
+void startupSound();
+void shutdownSound();

@@ -1,0 +1,20 @@
+// The intro's five build-time settings.
+#pragma once
+
+#include <cstdint>
+
+struct Settings {
+    int32_t fullScreen;  // 1: 640x480 full screen, borderless; 0: a titled window
+    int32_t sound;       // 1: open the audio device and play the embedded song
+    int32_t antialias;   // 1: smooth and blend the rings' lines (the text inherits the smoothing)
+    int32_t loop;        // 1: start the picture over at the tick limit instead of ending
+    int32_t language;    // 0 English, 1 Spanish, 2 Catalan, anything else none
+};
+
+// The settings compiled into this executable (built_settings.cpp, compiled
+// once per intro variant with its INVTRO_* definitions).
+extern const Settings builtSettings;
+
+// The settings of this run. The intro copies builtSettings here first thing;
+// the capture tool may override the language and the antialias flag.
+extern Settings settings;

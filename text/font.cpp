@@ -1,0 +1,3 @@
+#include "text/font.h"
+
+void buildFont() {}

@@ -1,0 +1,4 @@
+// The vector font built from the embedded glyph set.
+#pragma once
+
+void buildFont();

@@ -1,0 +1,3 @@
+#include "text/language.h"
+
+void applyLanguage(int32_t) {}

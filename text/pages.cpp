@@ -1,0 +1,3 @@
+#include "text/pages.h"
+
+void drawCurrentPage(int32_t, int32_t) {}

@@ -1,0 +1,4 @@
+#include "view/camera.h"
+
+void createRingsCamera() {}
+void moveRingsCamera(int32_t) {}

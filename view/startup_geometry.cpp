@@ -1,0 +1,5 @@
+#include "view/startup_geometry.h"
+
+void buildNoiseTable() {}
+void buildMarkerQuad() {}
+void buildArcRibbons() {}
