@@ -113,11 +113,7 @@ void shutdownSound() {
     audioClose();
 }
 
-namespace shell {
-
-int WinMain(platform::Instance instance, platform::Instance, char*, int) {
-    settings = builtSettings;
-
+int runIntro(platform::Instance instance) {
     std::srand(tickClockStart());
     startupBeforeWindow();
     createMainWindow(instance);
@@ -151,6 +147,13 @@ int WinMain(platform::Instance instance, platform::Instance, char*, int) {
     platform::restoreDisplayMode();
     platform::showCursor(true);
     return static_cast<int>(message.wParam);
+}
+
+namespace shell {
+
+int WinMain(platform::Instance instance, platform::Instance, char*, int) {
+    settings = builtSettings;
+    return runIntro(instance);
 }
 
 }  // namespace shell

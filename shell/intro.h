@@ -38,6 +38,10 @@ void startupAfterWindow();
 // The scene and its material textures.
 void releaseAssets();
 
+// Everything WinMain does once the settings are in place: start-up, the
+// main loop, shutdown. Returns the exit status.
+int runIntro(platform::Instance instance);
+
 // The sound steps of start-up (device, song, playback) and of shutdown.
 void startupSound();
 void shutdownSound();
