@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the intro, its tools and its tests need on a fresh Debian
+# machine (run as root, or with sudo available).
+set -euo pipefail
+packages=(
+    cmake g++ make pkg-config git ca-certificates
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libgl1-mesa-dri
+    libpng-dev xvfb xauth xdotool
+    python3 python3-pil python3-numpy python3-fonttools fonts-leckerli-one
+    xmp openmpt123 sox
+)
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${packages[@]}"
