@@ -12,6 +12,13 @@ function(invtro_link_offscreen_gl target)
   target_link_libraries(${target} PRIVATE ${OSMESA_LIBRARY} ${GLU_LIBRARY})
 endfunction()
 
+# In a sanitizer build, every executable gets the project's sanitizer defaults.
+function(invtro_sanitizer_defaults target)
+  if(INVTRO_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  endif()
+endfunction()
+
 # invtro_add_intro(<name> [FULLSCREEN 0|1] [SOUND 0|1] [ANTIALIAS 0|1]
 #                  [LOOP 0|1] [LANGUAGE n])
 # An intro executable with its settings compiled in. Without arguments the
@@ -38,4 +45,5 @@ function(invtro_add_intro name)
     INVTRO_LANGUAGE=${I_LANGUAGE})
   target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)
   invtro_link_window_gl(${name})
+  invtro_sanitizer_defaults(${name})
 endfunction()
