@@ -7,9 +7,9 @@
 #include <GL/gl.h>
 
 #include <chrono>
-#include <deque>
 #include <thread>
 
+#include "platform/emulated_messages.h"
 #include "platform/offscreen/offscreen_control.h"
 
 namespace offscreen {
@@ -29,14 +29,8 @@ namespace {
 constexpr int32_t bufferWidth = 640;
 constexpr int32_t bufferHeight = 480;
 
-struct WindowState {
-    platform::WindowProc windowProc = nullptr;
-    bool destroyed = false;
-};
-
 platform::WindowProc registeredProc = nullptr;
-WindowState windowState;
-std::deque<platform::Message> postedMessages;
+platform::emulated::WindowRecord windowState;
 
 OSMesaContext glContext = nullptr;
 std::vector<uint8_t> colourBuffer;
@@ -101,9 +95,8 @@ Window createWindow(Instance, const char*, const char* title, bool popup, int32_
     offscreen::record.windowCreated = true;
     offscreen::record.popup = popup;
     offscreen::record.title = title != nullptr ? title : "";
-    windowState.windowProc = registeredProc;
-    windowState.destroyed = false;
-    postedMessages.clear();
+    windowState = {registeredProc, false, nullptr};
+    platform::emulated::clearPosted();
     return &windowState;
 }
 
@@ -132,11 +125,7 @@ void* getGlProcAddress(const char* name) {
 }
 
 bool peekMessage(Message& message) {
-    if (!postedMessages.empty()) {
-        message = postedMessages.front();
-        postedMessages.pop_front();
-        return true;
-    }
+    if (emulated::takePosted(message)) return true;
     if (offscreen::control.nextMessage && offscreen::control.nextMessage(message)) {
         if (message.window == nullptr && message.message != wmQuit) message.window = &windowState;
         return true;
@@ -146,23 +135,14 @@ bool peekMessage(Message& message) {
 
 void translateMessage(const Message&) {}
 
-intptr_t dispatchMessage(const Message& message) {
-    auto* state = static_cast<WindowState*>(message.window);
-    if (state == nullptr || state->destroyed || state->windowProc == nullptr) return 0;
-    return state->windowProc(message.window, message.message, message.wParam, message.lParam);
-}
+intptr_t dispatchMessage(const Message& message) { return emulated::dispatch(message); }
 
 void postQuitMessage(int32_t exitCode) {
-    postedMessages.push_back({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
+    emulated::post({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
 }
 
 intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    auto* state = static_cast<WindowState*>(window);
-    if (message == wmClose && state != nullptr && !state->destroyed) {
-        if (state->windowProc != nullptr) state->windowProc(window, wmDestroy, 0, 0);
-        state->destroyed = true;
-    }
-    return 0;
+    return emulated::defaultProc(window, message);
 }
 
 bool waveOutOpen(WaveOut& device, int32_t rate) {

@@ -6,21 +6,26 @@
 
 #include <atomic>
 #include <cstring>
-#include <deque>
 
+#include "platform/emulated_messages.h"
 #include "platform/platform.h"
 
 namespace {
 
+// The record comes first, so that the window handle serves both.
 struct WindowState {
+    platform::emulated::WindowRecord record;
     SDL_Window* sdlWindow = nullptr;
-    platform::WindowProc windowProc = nullptr;
-    bool destroyed = false;
 };
 
 platform::WindowProc registeredProc = nullptr;
 WindowState mainWindowState;
-std::deque<platform::Message> postedMessages;
+
+// The SDL window and its GL context stay until the process ends, so a frame
+// drawn after the window is destroyed is drawn into nothing.
+void hideDestroyedWindow(platform::emulated::WindowRecord& record) {
+    SDL_HideWindow(reinterpret_cast<WindowState&>(record).sdlWindow);
+}
 
 // The full-screen mode chosen by changeDisplayMode, applied to the popup window.
 bool fullScreenModeSet = false;
@@ -218,8 +223,7 @@ Window createWindow(Instance, const char*, const char* title, bool popup, int32_
     if (sdlWindow == nullptr) return nullptr;
     if (popup && fullScreenModeSet) SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
     mainWindowState.sdlWindow = sdlWindow;
-    mainWindowState.windowProc = registeredProc;
-    mainWindowState.destroyed = false;
+    mainWindowState.record = {registeredProc, false, hideDestroyedWindow};
     return &mainWindowState;
 }
 
@@ -242,7 +246,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
 
 void swapBuffers(DeviceContext deviceContext) {
     auto* state = static_cast<WindowState*>(deviceContext);
-    if (state != nullptr && state->sdlWindow != nullptr && !state->destroyed) {
+    if (state != nullptr && state->sdlWindow != nullptr && !state->record.destroyed) {
         SDL_GL_SwapWindow(state->sdlWindow);
     }
 }
@@ -250,11 +254,7 @@ void swapBuffers(DeviceContext deviceContext) {
 void* getGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 bool peekMessage(Message& message) {
-    if (!postedMessages.empty()) {
-        message = postedMessages.front();
-        postedMessages.pop_front();
-        return true;
-    }
+    if (emulated::takePosted(message)) return true;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     return messageFromEvent(message);
 }
@@ -262,30 +262,17 @@ bool peekMessage(Message& message) {
 void translateMessage(const Message& message) {
     if (message.message != wmKeyDown) return;
     const uintptr_t character = keyCharacter(message.wParam);
-    if (character != 0) postedMessages.push_back({message.window, wmChar, character, message.lParam});
+    if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
 }
 
-intptr_t dispatchMessage(const Message& message) {
-    auto* state = static_cast<WindowState*>(message.window);
-    if (state == nullptr || state->destroyed || state->windowProc == nullptr) return 0;
-    return state->windowProc(message.window, message.message, message.wParam, message.lParam);
-}
+intptr_t dispatchMessage(const Message& message) { return emulated::dispatch(message); }
 
 void postQuitMessage(int32_t exitCode) {
-    postedMessages.push_back({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
+    emulated::post({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
 }
 
 intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    auto* state = static_cast<WindowState*>(window);
-    if (message == wmClose && state != nullptr && !state->destroyed) {
-        // DestroyWindow: the window goes away and its procedure sees WM_DESTROY.
-        // The SDL window and its GL context stay until the process ends, so a
-        // frame drawn after this is drawn into nothing.
-        SDL_HideWindow(state->sdlWindow);
-        if (state->windowProc != nullptr) state->windowProc(window, wmDestroy, 0, 0);
-        state->destroyed = true;
-    }
-    return 0;
+    return emulated::defaultProc(window, message);
 }
 
 bool waveOutOpen(WaveOut& device, int32_t rate) {

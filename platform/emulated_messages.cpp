@@ -1,0 +1,38 @@
+#include "platform/emulated_messages.h"
+
+#include <deque>
+
+namespace platform::emulated {
+
+namespace {
+std::deque<Message> posted;
+}
+
+void clearPosted() { posted.clear(); }
+
+void post(const Message& message) { posted.push_back(message); }
+
+bool takePosted(Message& message) {
+    if (posted.empty()) return false;
+    message = posted.front();
+    posted.pop_front();
+    return true;
+}
+
+intptr_t dispatch(const Message& message) {
+    auto* window = static_cast<WindowRecord*>(message.window);
+    if (window == nullptr || window->destroyed || window->windowProc == nullptr) return 0;
+    return window->windowProc(message.window, message.message, message.wParam, message.lParam);
+}
+
+intptr_t defaultProc(Window handle, uint32_t message) {
+    auto* window = static_cast<WindowRecord*>(handle);
+    if (message == wmClose && window != nullptr && !window->destroyed) {
+        if (window->onDestroy != nullptr) window->onDestroy(*window);
+        if (window->windowProc != nullptr) window->windowProc(handle, wmDestroy, 0, 0);
+        window->destroyed = true;
+    }
+    return 0;
+}
+
+}  // namespace platform::emulated
