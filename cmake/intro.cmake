@@ -1,15 +1,18 @@
-# The subsystem libraries compile against the GL and GLU headers only; each
+# The subsystem libraries compile against the GL headers only; each
 # executable links exactly one GL: the window system's (libGL) for the intro,
-# or Mesa's offscreen one (OSMesa) for the capture tool and the tests.
+# or Mesa's offscreen one (OSMesa) for the capture tool and the tests. GLU is
+# the same for both, so it travels with the libraries that call it and lands
+# after them on every link line.
 add_library(invtro_gl_headers INTERFACE)
 target_include_directories(invtro_gl_headers INTERFACE ${OPENGL_INCLUDE_DIR})
+target_link_libraries(invtro_gl_headers INTERFACE ${GLU_LIBRARY})
 
 function(invtro_link_window_gl target)
-  target_link_libraries(${target} PRIVATE OpenGL::GL ${GLU_LIBRARY})
+  target_link_libraries(${target} PRIVATE OpenGL::GL)
 endfunction()
 
 function(invtro_link_offscreen_gl target)
-  target_link_libraries(${target} PRIVATE ${OSMESA_LIBRARY} ${GLU_LIBRARY})
+  target_link_libraries(${target} PRIVATE ${OSMESA_LIBRARY})
 endfunction()
 
 # In a sanitizer build, every executable gets the project's sanitizer defaults.
