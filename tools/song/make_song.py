@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Writes the intro's song, data/song.xm: 4 channels, Amiga periods, speed 3
+at 125 BPM, 48 orders over 39 patterns, 9 instruments of one 8-bit sample.
+
+Usage: make_song.py [--out PATH]
+
+The module is composed from the score in score.py and the samples of
+synth.py. Before writing, the generator reads its output back and checks the
+form and that every effect and volume-column command is one the intro's
+replayer acts on.
+"""
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import synth  # noqa: E402
+from compose import CHANNELS, ROWS, compose  # noqa: E402
+from xmfile import Envelope, Instrument, Module, Sample, read_module, write_module  # noqa: E402
+
+RESTART_ORDER = 1
+SPEED, BPM = 3, 125
+
+
+def instruments():
+    kick = Sample("kick", synth.kick(), volume=64)
+    snare = Sample("snare", synth.snare(), volume=54)
+    hat = Sample("hat", synth.hat(), volume=48, panning=140, relative_note=12)
+    cymbal_data = synth.cymbal()
+    cymbal = Sample("cymbal", cymbal_data, loop="forward", loop_length=len(cymbal_data),
+                    volume=40, relative_note=12)
+    bass_data = synth.bass()
+    bass = Sample("bass", bass_data, loop="forward", loop_length=len(bass_data),
+                  volume=50, relative_note=24)
+    pulse_data = synth.pulse()
+    pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
+                   volume=36, panning=150, relative_note=24)
+    lead_data = synth.lead_half()
+    # The loop starts at frame 1: frame 0 only leads into it.
+    lead = Sample("lead", lead_data, loop="pingpong", loop_start=1,
+                  loop_length=len(lead_data) - 1, volume=44, panning=104)
+    pad_data = synth.pad()
+    pad = Sample("pad", pad_data, loop="forward", loop_length=len(pad_data),
+                 volume=40, panning=128)
+    keys_data = synth.keys()
+    keys = Sample("keys", keys_data, loop="forward", loop_length=len(keys_data),
+                  volume=44, panning=112, relative_note=24)
+    return [
+        Instrument("kick", kick),
+        Instrument("snare", snare),
+        Instrument("hat", hat),
+        Instrument("cymbal", cymbal,
+                   vol_env=Envelope([(0, 64), (2, 48), (12, 28), (60, 10), (160, 0)], sustain=1),
+                   fadeout=0x100),
+        Instrument("bass", bass,
+                   vol_env=Envelope([(0, 64), (4, 54), (12, 46), (40, 0)], sustain=2),
+                   fadeout=0x800),
+        Instrument("pulse", pulse,
+                   vol_env=Envelope([(0, 64), (4, 44), (14, 28), (40, 12), (80, 0)]),
+                   fadeout=0x400),
+        Instrument("lead", lead,
+                   vol_env=Envelope([(0, 48), (2, 64), (10, 52), (40, 0)], sustain=2),
+                   fadeout=0x300, vibrato=(0, 40, 2, 10)),
+        Instrument("pad", pad,
+                   vol_env=Envelope([(0, 10), (14, 64), (30, 52), (90, 0)], sustain=2),
+                   pan_env=Envelope([(0, 32), (40, 50), (80, 32), (120, 14), (160, 32)], loop=(0, 4)),
+                   fadeout=0x100),
+        Instrument("keys", keys,
+                   vol_env=Envelope([(0, 64), (3, 52), (16, 36), (50, 24), (90, 0)], sustain=3),
+                   fadeout=0x200),
+    ]
+
+
+def build():
+    orders, patterns = compose()
+    module = Module("invtro", CHANNELS, SPEED, BPM, RESTART_ORDER, orders, patterns,
+                    instruments())
+    return write_module(module)
+
+
+# Effects the replayer acts on; the E group, K with a meaning beyond key-off
+# timing and the unused numbers are kept out of the song.
+PLAYED_EFFECTS = {0x0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB,
+                  0xC, 0xD, 0xF, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21}
+
+
+def played_volume_byte(v):
+    return v == 0 or 0x10 <= v <= 0x50 or v >= 0x60
+
+
+def check(raw):
+    song = read_module(raw)
+    problems = []
+
+    def expect(what, got, want):
+        if got != want:
+            problems.append(f"{what}: {got}, expected {want}")
+
+    expect("channels", song["channels"], 4)
+    expect("flags", song["flags"], 0)
+    expect("speed", song["speed"], SPEED)
+    expect("bpm", song["bpm"], BPM)
+    expect("restart", song["restart"], RESTART_ORDER)
+    expect("orders", song["length"], 48)
+    expect("patterns", len(song["patterns"]), 39)
+    expect("instruments", len(song["instruments"]), 9)
+    expect("patterns used", sorted(set(song["orders"])), list(range(len(song["patterns"]))))
+    for p, rows in enumerate(song["patterns"]):
+        expect(f"pattern {p} rows", len(rows), ROWS)
+        for r, row in enumerate(rows):
+            for c, (note, ins, volume, effect, param) in enumerate(row):
+                where = f"pattern {p} row {r} channel {c}"
+                if effect not in PLAYED_EFFECTS or (effect == 0 and param == 0 and False):
+                    problems.append(f"{where}: effect {effect:X} is not played")
+                if effect == 0xE:
+                    problems.append(f"{where}: E-group effect")
+                if not played_volume_byte(volume):
+                    problems.append(f"{where}: volume byte {volume:02X} is not played")
+                if not (note <= 96 or note == 97):
+                    problems.append(f"{where}: note {note}")
+                if ins > len(song["instruments"]):
+                    problems.append(f"{where}: instrument {ins}")
+    for i, ins in enumerate(song["instruments"]):
+        where = f"instrument {i + 1}"
+        if ins["loop"] != "none":
+            if ins["loop_length"] == 0 or ins["loop_start"] + ins["loop_length"] > ins["length"]:
+                problems.append(f"{where}: loop outside the sample")
+        if ins["loop"] == "pingpong" and ins["loop_start"] == 0:
+            problems.append(f"{where}: a ping-pong loop must not start at frame 0")
+        for key in ("vol", "pan"):
+            points = ins[f"{key}_env"]
+            if any(b[0] <= a[0] for a, b in zip(points, points[1:])):
+                problems.append(f"{where}: {key} envelope ticks do not rise")
+            if any(not 0 <= y <= 64 for _, y in points):
+                problems.append(f"{where}: {key} envelope value out of range")
+    return problems
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default = os.path.normpath(os.path.join(here, "..", "..", "data", "song.xm"))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=default)
+    args = parser.parse_args()
+    raw = build()
+    problems = check(raw)
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1
+    with open(args.out, "wb") as f:
+        f.write(raw)
+    print(f"{args.out}: {len(raw)} bytes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,153 @@
+"""Synthesis of the song's nine samples as signed 8-bit frames.
+
+Drums are rendered at the rate they play at on note C-5 (16725 Hz for the
+kick and snare, twice that for the cymbals, through a relative note of +12).
+Tonal samples are band-limited single cycles (or, for the pad, a loop of
+three slightly detuned saws) sized so that XM note n plays MIDI note n + 11
+with the relative note given beside them.
+"""
+import math
+
+import numpy as np
+
+DRUM_RATE = 16725.0     # C-5 under the Amiga rule: 14317056 / 856
+CYMBAL_RATE = 33451.0   # C-6: 14317056 / 428
+
+
+def _noise(count, seed):
+    """Uniform noise in -1..1 from a 31-bit linear congruential generator, so
+    the samples do not depend on a library's random stream."""
+    out = np.empty(count)
+    state = seed
+    for i in range(count):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        out[i] = state / 0x3FFFFFFF - 1.0
+    return out
+
+
+def _to_8bit(wave, peak=120):
+    wave = np.asarray(wave, dtype=np.float64)
+    top = np.max(np.abs(wave))
+    if top > 0:
+        wave = wave * (peak / top)
+    frames = np.clip(np.rint(wave), -127, 127).astype(int)
+    return [int(v) for v in frames]
+
+
+def _fade_tail(wave, frames):
+    wave = wave.copy()
+    wave[-frames:] *= np.linspace(1.0, 0.0, frames)
+    return wave
+
+
+def _highpass(wave, amount):
+    """One-pole high-pass: keeps the fizz of noise, drops its rumble."""
+    out = np.empty_like(wave)
+    low = 0.0
+    for i, v in enumerate(wave):
+        low += amount * (v - low)
+        out[i] = v - low
+    return out
+
+
+def _lowpass(wave, amount):
+    out = np.empty_like(wave)
+    acc = 0.0
+    for i, v in enumerate(wave):
+        acc += amount * (v - acc)
+        out[i] = acc
+    return out
+
+
+def kick():
+    n = int(DRUM_RATE * 0.24)
+    t = np.arange(n) / DRUM_RATE
+    freq = 46.0 + 120.0 * np.exp(-t / 0.03)
+    phase = 2 * math.pi * np.cumsum(freq) / DRUM_RATE
+    body = np.sin(phase) * np.exp(-t / 0.16)
+    body = np.tanh(1.8 * body)
+    click = _noise(n, 7) * np.exp(-t / 0.003) * 0.5
+    return _to_8bit(_fade_tail(body + click, 200), peak=126)
+
+
+def snare():
+    """A clap-like snare with a low thump under it, so that on the shared
+    drum channel it also stands in for the kick on the back beats."""
+    n = int(DRUM_RATE * 0.2)
+    t = np.arange(n) / DRUM_RATE
+    thump = np.sin(2 * math.pi * np.cumsum(70.0 + 90.0 * np.exp(-t / 0.02)) / DRUM_RATE)
+    thump *= np.exp(-t / 0.05) * 0.7
+    tone = (np.sin(2 * math.pi * 185 * t) + 0.6 * np.sin(2 * math.pi * 330 * t)) * np.exp(-t / 0.035) * 0.45
+    rattle = _highpass(_noise(n, 11), 0.25) * np.exp(-t / 0.07)
+    return _to_8bit(_fade_tail(thump + tone + rattle, 300), peak=124)
+
+
+def hat():
+    n = int(CYMBAL_RATE * 0.06)
+    t = np.arange(n) / CYMBAL_RATE
+    fizz = _highpass(_noise(n, 23), 0.55) * np.exp(-t / 0.018)
+    return _to_8bit(_fade_tail(fizz, 100), peak=110)
+
+
+def cymbal():
+    """Steady bright noise, looped whole; the crash's decay and the open
+    hat's short ring both come from the instrument's envelope and fade-out."""
+    n = 4096
+    fizz = _highpass(_noise(n + 256, 31), 0.4)
+    # Cross-fade the tail into the head so the loop seam does not click.
+    head, tail = fizz[:256], fizz[n:n + 256]
+    body = fizz[:n].copy()
+    ramp = np.linspace(0.0, 1.0, 256)
+    body[:256] = head * ramp + tail * (1 - ramp)
+    return _to_8bit(body, peak=96)
+
+
+def _additive(length, harmonics):
+    t = np.arange(length) / length
+    wave = np.zeros(length)
+    for h, amp, phase in harmonics:
+        wave += amp * np.sin(2 * math.pi * h * t + phase)
+    return wave
+
+
+def bass():
+    # A saw with a strong fundamental, rolled off so the low notes stay round.
+    partials = [(h, (1.0 / h) * math.exp(-h / 18.0), 0.0) for h in range(1, 41)]
+    partials[0] = (1, 1.6, 0.0)
+    return _to_8bit(_additive(128, partials), peak=122)
+
+
+def pulse():
+    # A 25 % pulse: the bright chip voice of the arpeggiated chords.
+    duty = 0.25
+    partials = [(h, (2 / (math.pi * h)) * math.sin(math.pi * h * duty) * math.exp(-h / 24.0), math.pi / 2)
+                for h in range(1, 48)]
+    return _to_8bit(_additive(128, partials), peak=118)
+
+
+def lead_half():
+    """Half a period of a soft square from trough to crest. Played as a
+    ping-pong loop it mirrors into the full period of 128 frames."""
+    half = 64
+    t = (np.arange(half) + 0.5) / half
+    wave = np.tanh(3.0 * -np.cos(math.pi * t)) / math.tanh(3.0)
+    # Frame 0 leads into the loop, which starts at frame 1.
+    return _to_8bit(np.concatenate(([wave[0]], wave)), peak=112)
+
+
+def pad():
+    """Three saws of 63, 64 and 65 cycles in one 2048-frame loop: a slow
+    chorus beating at the loop rate."""
+    n = 2048
+    t = np.arange(n) / n
+    wave = np.zeros(n)
+    for cycles, phase in ((63, 0.3), (64, 0.0), (65, 1.1)):
+        for h in range(1, 13):
+            wave += (1.0 / h) * math.exp(-h / 6.0) * np.sin(2 * math.pi * cycles * h * t + phase * h)
+    return _to_8bit(wave, peak=118)
+
+
+def keys():
+    # A soft, slightly hollow tone for the quiet statements of the hook.
+    partials = [(1, 1.0, 0.0), (2, 0.35, 0.4), (3, 0.18, 0.0), (4, 0.08, 1.0), (6, 0.03, 0.0)]
+    return _to_8bit(_additive(128, partials), peak=118)
