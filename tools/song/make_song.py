@@ -10,6 +10,7 @@ form and that every effect and volume-column command is one the intro's
 replayer acts on.
 """
 import argparse
+import math
 import os
 import sys
 
@@ -18,10 +19,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import synth  # noqa: E402
 from compose import CHANNELS, ROWS, compose  # noqa: E402
-from xmfile import Envelope, Instrument, Module, Sample, read_module, write_module  # noqa: E402
+from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
 RESTART_ORDER = 1
 SPEED, BPM = 3, 125
+
+
+def relative_note(name):
+    """The relative note that makes a cycle of CYCLE[name] frames sound at
+    the pitch its XM note names."""
+    return round(12 * math.log2(synth.CYCLE[name] / 32))
 
 
 def instruments():
@@ -33,20 +40,21 @@ def instruments():
                     volume=40, relative_note=12)
     bass_data = synth.bass()
     bass = Sample("bass", bass_data, loop="forward", loop_length=len(bass_data),
-                  volume=50, relative_note=24)
+                  volume=42, relative_note=relative_note("bass"))
     pulse_data = synth.pulse()
     pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
-                   volume=36, panning=150, relative_note=24)
+                   volume=36, panning=150, relative_note=relative_note("pulse"))
     lead_data = synth.lead_half()
     # The loop starts at frame 1: frame 0 only leads into it.
     lead = Sample("lead", lead_data, loop="pingpong", loop_start=1,
-                  loop_length=len(lead_data) - 1, volume=44, panning=104)
+                  loop_length=len(lead_data) - 1, volume=44, panning=104,
+                  relative_note=relative_note("lead"))
     pad_data = synth.pad()
     pad = Sample("pad", pad_data, loop="forward", loop_length=len(pad_data),
-                 volume=40, panning=128)
+                 volume=40, panning=128, relative_note=relative_note("pad"))
     keys_data = synth.keys()
     keys = Sample("keys", keys_data, loop="forward", loop_length=len(keys_data),
-                  volume=44, panning=112, relative_note=24)
+                  volume=44, panning=112, relative_note=relative_note("keys"))
     return [
         Instrument("kick", kick),
         Instrument("snare", snare),
@@ -90,6 +98,48 @@ def played_volume_byte(v):
     return v == 0 or 0x10 <= v <= 0x50 or v >= 0x60
 
 
+def played_notes(song):
+    """Real notes (0-based, relative note applied) that each instrument
+    sounds, arpeggio steps included."""
+    notes = {}
+    for rows in song["patterns"]:
+        current = [0] * song["channels"]
+        real = [None] * song["channels"]
+        for row in rows:
+            for c, (note, ins, _volume, effect, param) in enumerate(row):
+                if ins:
+                    current[c] = ins
+                if note and note != 97 and current[c]:
+                    sample = song["instruments"][current[c] - 1]
+                    real[c] = note + sample["relative_note"] - 1
+                    notes.setdefault(current[c], set()).add(real[c])
+                if effect == 0 and param and real[c] is not None:
+                    top = real[c] + max(param >> 4, param & 15)
+                    notes.setdefault(current[c], set()).add(top)
+    return notes
+
+
+def check_tuning(song):
+    """Tonal instruments: C-4 sounds middle C within 10 cents, and no note
+    played has a period below 300, where the Amiga rule's whole-unit periods
+    would put it audibly out of tune."""
+    problems = []
+    played = played_notes(song)
+    for number, ins in enumerate(song["instruments"], 1):
+        cycle = synth.CYCLE.get(ins["name"])
+        if cycle is None:
+            continue
+        real = 49 + ins["relative_note"] - 1
+        pitch = 14317056 / amiga_period(real, ins["finetune"]) / cycle
+        cents = 1200 * math.log2(pitch / 261.6256)
+        if abs(cents) > 10:
+            problems.append(f"instrument {ins['name']}: C-4 is {cents:+.0f} cents off middle C")
+        for n in played.get(number, ()):
+            if amiga_period(n, ins["finetune"]) < 300:
+                problems.append(f"instrument {ins['name']}: real note {n} plays too high")
+    return problems
+
+
 def check(raw):
     song = read_module(raw)
     problems = []
@@ -112,7 +162,7 @@ def check(raw):
         for r, row in enumerate(rows):
             for c, (note, ins, volume, effect, param) in enumerate(row):
                 where = f"pattern {p} row {r} channel {c}"
-                if effect not in PLAYED_EFFECTS or (effect == 0 and param == 0 and False):
+                if effect not in PLAYED_EFFECTS:
                     problems.append(f"{where}: effect {effect:X} is not played")
                 if effect == 0xE:
                     problems.append(f"{where}: E-group effect")
@@ -122,6 +172,7 @@ def check(raw):
                     problems.append(f"{where}: note {note}")
                 if ins > len(song["instruments"]):
                     problems.append(f"{where}: instrument {ins}")
+    problems += check_tuning(song)
     for i, ins in enumerate(song["instruments"]):
         where = f"instrument {i + 1}"
         if ins["loop"] != "none":

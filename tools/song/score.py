@@ -111,12 +111,12 @@ def _order(prog, half, drums, bass, chords, lead, chord_pan=None):
                 lead=lead, chord_pan=chord_pan)
 
 
-HOOK_KEYS = ("hook", "keys", 0, 0x38)
-HOOK_LEAD = ("hook", "lead", 0, 0x40)
-HOOK2_LEAD = ("hook2", "lead", 0, 0x40)
-ANSWER_LEAD = ("answer", "lead", 0, 0x3C)
-ANSWER_KEYS = ("answer", "keys", 0, 0x38)
-CALL_LEAD = ("call", "lead", 0, 0x3C)
+HOOK_KEYS = ("hook", "keys", 0, 0x34)
+HOOK_LEAD = ("hook", "lead", 0, 0x30)
+HOOK2_LEAD = ("hook2", "lead", 0, 0x30)
+ANSWER_LEAD = ("answer", "lead", 0, 0x2E)
+ANSWER_KEYS = ("answer", "keys", 0, 0x34)
+CALL_LEAD = ("call", "lead", 0, 0x30)
 REST = ("rest", "lead", 0, 0)
 
 ARRANGEMENT = [
@@ -133,8 +133,8 @@ ARRANGEMENT = [
     # The answer over the second progression.
     _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
     _order("B", 1, ["beat", "beat2"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
-    _order("B", 0, ["beat", "beat"], ["gallop", "gallop"], ["gate", "gate"], ("run", "lead", 0x30)),
-    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["gate", "gate"], ("run", "lead", 0x30)),
+    _order("B", 0, ["beat", "beat"], ["gallop", "gallop"], ["gate", "gate"], ("run", "lead", 0x26)),
+    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["gate", "gate"], ("run", "lead", 0x26)),
     # Breakdown: no kick, the pad and the keys.
     _order("A", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
@@ -147,18 +147,18 @@ ARRANGEMENT = [
     _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide"),
     _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
     _order("B", 1, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ("run", "lead", 0x30), "wide"),
-    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["stab", "stab"], ("run", "lead", 0x30), "wide"),
+    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ("run", "lead", 0x26), "wide"),
+    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["stab", "stab"], ("run", "lead", 0x26), "wide"),
     # The bass takes the front: drums, syncopated bass, sparse stabs, calls.
     _order("C", 0, ["cbeat", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
     _order("C", 1, ["beat", "beat2"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
     _order("C", 0, ["beat", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
     _order("C", 1, ["beat", "fill"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
     # Runs over a new progression.
-    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x34), "wide"),
-    _order("D", 1, ["beat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x34), "wide"),
-    _order("D", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], ("run", "lead", 0x34), "wide"),
-    _order("D", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], ("run", "lead", 0x34), "wide"),
+    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x28), "wide"),
+    _order("D", 1, ["beat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x28), "wide"),
+    _order("D", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], ("run", "lead", 0x28), "wide"),
+    _order("D", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], ("run", "lead", 0x28), "wide"),
     # Second breakdown and run-up.
     _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),

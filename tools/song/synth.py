@@ -3,12 +3,22 @@
 Drums are rendered at the rate they play at on note C-5 (16725 Hz for the
 kick and snare, twice that for the cymbals, through a relative note of +12).
 Tonal samples are band-limited single cycles (or, for the pad, a loop of
-three slightly detuned saws) sized so that XM note n plays MIDI note n + 11
-with the relative note given beside them.
+three slightly detuned saws) of the lengths in CYCLE. Short cycles keep the
+Amiga periods of the high notes large, and so their tuning fine.
 """
 import math
 
 import numpy as np
+
+# Frames per period of each tonal sample (the lead's ping-pong loop holds
+# half of one). A period of 32 frames plays MIDI note n at XM note n - 11
+# with relative note 0; each doubling adds 12 to the relative note.
+CYCLE = {"bass": 128, "pulse": 64, "lead": 32, "pad": 32, "keys": 32}
+
+# Loops hold several periods, so that the mixer meets a loop end only every
+# few hundred output frames: each loop end splits the voice's running volume
+# ramp, and the fewer the splits, the closer a fade lands on its target.
+LOOP_FRAMES = 512
 
 DRUM_RATE = 16725.0     # C-5 under the Amiga rule: 14317056 / 856
 CYMBAL_RATE = 33451.0   # C-6: 14317056 / 428
@@ -64,8 +74,8 @@ def kick():
     t = np.arange(n) / DRUM_RATE
     freq = 46.0 + 120.0 * np.exp(-t / 0.03)
     phase = 2 * math.pi * np.cumsum(freq) / DRUM_RATE
-    body = np.sin(phase) * np.exp(-t / 0.16)
-    body = np.tanh(1.8 * body)
+    body = np.sin(phase) * np.exp(-t / 0.2)
+    body = np.tanh(3.0 * body)
     click = _noise(n, 7) * np.exp(-t / 0.003) * 0.5
     return _to_8bit(_fade_tail(body + click, 200), peak=126)
 
@@ -103,34 +113,37 @@ def cymbal():
 
 
 def _additive(length, harmonics):
+    """One period of `length` frames, repeated to fill LOOP_FRAMES."""
     t = np.arange(length) / length
     wave = np.zeros(length)
     for h, amp, phase in harmonics:
         wave += amp * np.sin(2 * math.pi * h * t + phase)
-    return wave
+    return np.tile(wave, LOOP_FRAMES // length)
 
 
 def bass():
     # A saw with a strong fundamental, rolled off so the low notes stay round.
     partials = [(h, (1.0 / h) * math.exp(-h / 18.0), 0.0) for h in range(1, 41)]
     partials[0] = (1, 1.6, 0.0)
-    return _to_8bit(_additive(128, partials), peak=122)
+    return _to_8bit(_additive(CYCLE["bass"], partials), peak=122)
 
 
 def pulse():
     # A 25 % pulse: the bright chip voice of the arpeggiated chords.
     duty = 0.25
-    partials = [(h, (2 / (math.pi * h)) * math.sin(math.pi * h * duty) * math.exp(-h / 24.0), math.pi / 2)
-                for h in range(1, 48)]
-    return _to_8bit(_additive(128, partials), peak=118)
+    partials = [(h, (2 / (math.pi * h)) * math.sin(math.pi * h * duty) * math.exp(-h / 16.0), math.pi / 2)
+                for h in range(1, 32)]
+    return _to_8bit(_additive(CYCLE["pulse"], partials), peak=118)
 
 
 def lead_half():
-    """Half a period of a soft square from trough to crest. Played as a
-    ping-pong loop it mirrors into the full period of 128 frames."""
-    half = 64
-    t = (np.arange(half) + 0.5) / half
-    wave = np.tanh(3.0 * -np.cos(math.pi * t)) / math.tanh(3.0)
+    """A soft square built on a cosine, so that it is mirror-symmetric about
+    every half period: half of LOOP_FRAMES of it, played as a ping-pong
+    loop, continues seamlessly at both turning points."""
+    period = CYCLE["lead"]
+    frames = LOOP_FRAMES // 2
+    t = (np.arange(frames) + 0.5) / period
+    wave = np.tanh(3.0 * -np.cos(2 * math.pi * t)) / math.tanh(3.0)
     # Frame 0 leads into the loop, which starts at frame 1.
     return _to_8bit(np.concatenate(([wave[0]], wave)), peak=112)
 
@@ -141,7 +154,8 @@ def pad():
     n = 2048
     t = np.arange(n) / n
     wave = np.zeros(n)
-    for cycles, phase in ((63, 0.3), (64, 0.0), (65, 1.1)):
+    middle = n // CYCLE["pad"]
+    for cycles, phase in ((middle - 1, 0.3), (middle, 0.0), (middle + 1, 1.1)):
         for h in range(1, 13):
             wave += (1.0 / h) * math.exp(-h / 6.0) * np.sin(2 * math.pi * cycles * h * t + phase * h)
     return _to_8bit(wave, peak=118)
@@ -150,4 +164,4 @@ def pad():
 def keys():
     # A soft, slightly hollow tone for the quiet statements of the hook.
     partials = [(1, 1.0, 0.0), (2, 0.35, 0.4), (3, 0.18, 0.0), (4, 0.08, 1.0), (6, 0.03, 0.0)]
-    return _to_8bit(_additive(128, partials), peak=118)
+    return _to_8bit(_additive(CYCLE["keys"], partials), peak=118)

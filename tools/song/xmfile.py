@@ -66,6 +66,17 @@ class Module:
         self.flags = flags
 
 
+def amiga_period(n, f):
+    """Period of real note n (0-based) with finetune f under the Amiga rule;
+    14317056 / period is the playback rate in Hz."""
+    def a(k):
+        return int(2.0 ** (k * 0.0833333358168602) * 13.375)
+    base = a(132 - n)
+    if f < 0 and n != 0:
+        return base + int((base - a(133 - n)) * -f / -128)
+    return base + int((base - a(131 - n)) * f / -128)
+
+
 # A cell is a tuple (note, instrument, volume byte, effect, parameter).
 EMPTY = (0, 0, 0, 0, 0)
 
@@ -207,7 +218,7 @@ def read_module(raw):
             data.append(acc - 256 if acc > 127 else acc)
         pos += slen
         instruments.append(dict(
-            vol_env=env["vol"][:vp], pan_env=env["pan"][:pp], vol_points=vp,
+            name=raw[start + 4:start + 26].rstrip(b"\0 ").decode("ascii"), vol_env=env["vol"][:vp], pan_env=env["pan"][:pp], vol_points=vp,
             pan_points=pp, vol_sustain=vs, vol_loop=(vls, vle), pan_sustain=ps,
             pan_loop=(pls, ple), vol_type=vt if vp >= 2 else 0,
             pan_type=pt if pp >= 2 else 0, vibrato=(vibt, vibs, vibd, vibr),
