@@ -70,7 +70,7 @@ def _lowpass(wave, amount):
 
 
 def kick():
-    n = int(DRUM_RATE * 0.24)
+    n = int(DRUM_RATE * 0.2)
     t = np.arange(n) / DRUM_RATE
     freq = 46.0 + 120.0 * np.exp(-t / 0.03)
     phase = 2 * math.pi * np.cumsum(freq) / DRUM_RATE
@@ -83,7 +83,7 @@ def kick():
 def snare():
     """A clap-like snare with a low thump under it, so that on the shared
     drum channel it also stands in for the kick on the back beats."""
-    n = int(DRUM_RATE * 0.2)
+    n = int(DRUM_RATE * 0.17)
     t = np.arange(n) / DRUM_RATE
     thump = np.sin(2 * math.pi * np.cumsum(70.0 + 90.0 * np.exp(-t / 0.02)) / DRUM_RATE)
     thump *= np.exp(-t / 0.05) * 0.7
@@ -102,7 +102,7 @@ def hat():
 def cymbal():
     """Steady bright noise, looped whole; the crash's decay and the open
     hat's short ring both come from the instrument's envelope and fade-out."""
-    n = 4096
+    n = 3072
     fizz = _highpass(_noise(n + 256, 31), 0.4)
     # Cross-fade the tail into the head so the loop seam does not click.
     head, tail = fizz[:256], fizz[n:n + 256]
