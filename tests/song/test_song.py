@@ -1,5 +1,8 @@
-"""Checks of the intro's song: the generator is deterministic, and the
-committed module has its form in the peer players."""
+"""Checks of the intro's song: the generator is deterministic, the
+committed module has its form in the peer players, and the intro's own
+renderer plays it without a warning, without clipping and at a normal
+loudness."""
+import math
 import os
 import re
 import struct
@@ -7,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import wave
+
+import numpy as np
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SONG = os.path.join(ROOT, "data", "song.xm")
@@ -68,6 +74,43 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(info["Instruments"], "9")
         self.assertEqual(info["Samples"], "9")
         self.assertTrue(info["Channels"].startswith("4 "), info["Channels"])
+
+
+class RenderTest(unittest.TestCase):
+    """The embedded song through xmrender (its path in $XMRENDER)."""
+    INTRO_SECONDS = 28.6
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        out = os.path.join(cls.tmp.name, "song.wav")
+        cls.code, cls.log = run(os.environ["XMRENDER"], "--embedded", out)
+        with wave.open(out, "rb") as w:
+            cls.rate = w.getframerate()
+            cls.channels = w.getnchannels()
+            cls.width = w.getsampwidth()
+            cls.pcm = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_renders_without_a_warning(self):
+        self.assertEqual(self.code, 0, self.log)
+        self.assertNotIn("warning", self.log)
+        self.assertEqual((self.rate, self.channels, self.width), (44100, 2, 2))
+        seconds = len(self.pcm) / 2 / self.rate
+        self.assertAlmostEqual(seconds, 48 * 64 * 3 * 882 / 44100, delta=0.1)
+
+    def test_never_clips(self):
+        at_limits = int(np.count_nonzero((self.pcm == 32767) | (self.pcm == -32768)))
+        self.assertEqual(at_limits, 0)
+
+    def test_intro_part_has_music_loudness(self):
+        intro = self.pcm[:int(self.INTRO_SECONDS * self.rate) * 2] / 32768.0
+        rms = 20 * math.log10(math.sqrt(float(np.mean(intro * intro))))
+        self.assertGreaterEqual(rms, -20.0)
+        self.assertLessEqual(rms, -12.0)
 
 
 if __name__ == "__main__":

@@ -188,7 +188,9 @@ def lead(order):
     bars, instrument, shift, level = _melody_bars(order)
     held = 0
     gliding = 0
-    released = True
+    # A rest at the start of the order releases whatever the order before
+    # left sounding.
+    released = False
     for bar, text in enumerate(bars):
         tokens = text.split()
         if len(tokens) != BAR_STEPS:
