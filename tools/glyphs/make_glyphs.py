@@ -27,8 +27,12 @@ DEFAULT_FONT = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
 CHARSET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890?!.|:"
 
 # Face units to glyph-set units: the face's capitals stand about 754 units
-# tall, the glyph set's 115.
-SCALE = 115.0 / 754.0
+# tall, the glyph set's 115. The face runs wide, so it is condensed to four
+# fifths of its width, which gives the set's letters their usual extents
+# (a capital A about 95 units across) and keeps lines of two dozen
+# characters on screen.
+SCALE_Y = 115.0 / 754.0
+SCALE_X = SCALE_Y * 0.8
 # The rightmost x a glyph may reach; wider glyphs are moved left.
 RIGHT_LIMIT = 125.0
 # How far, in glyph-set units, thinning may move the outline.
@@ -44,7 +48,7 @@ def triangle_budget(rings):
 
 
 def make_glyph(glyph_set, cmap, char):
-    contours = glyph_contours(glyph_set, cmap, char, SCALE, RIGHT_LIMIT)
+    contours = glyph_contours(glyph_set, cmap, char, SCALE_X, SCALE_Y, RIGHT_LIMIT)
     rings = [quantise(c) for c in contours]
     rings = [r for r in rings if len(r) >= 3]
     rings = untangle(rings)

@@ -63,12 +63,12 @@ def open_face(path):
     return face, face.getGlyphSet(), face.getBestCmap()
 
 
-def glyph_contours(glyph_set, cmap, char, scale, right_limit):
+def glyph_contours(glyph_set, cmap, char, scale_x, scale_y, right_limit):
     """The contours of one character, flattened, in glyph-set units (floats).
     A glyph wider than the byte range allows is moved left until its right
     side lies at right_limit; its shape is kept."""
     name = cmap[ord(char)]
-    probe = FlatteningPen(glyph_set, lambda p: (p[0] * scale, -p[1] * scale))
+    probe = FlatteningPen(glyph_set, lambda p: (p[0] * scale_x, -p[1] * scale_y))
     glyph_set[name].draw(probe)
     right = max(x for contour in probe.contours for x, _ in contour)
     shift = 0.0
