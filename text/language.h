@@ -3,4 +3,29 @@
 
 #include <cstdint>
 
+#include "text/pages.h"
+
+struct LanguageEntry {
+    const char* key;   // null ends the table
+    const char* text;  // Latin-1
+};
+
+struct LanguageTable {
+    const LanguageEntry* entries;
+};
+
+extern const LanguageTable englishTable;
+extern const LanguageTable spanishTable;
+extern const LanguageTable catalanTable;
+
+// Replaces every item text that equals a key of the table by the key's
+// text (referenced, not copied). A null table changes nothing.
+void substituteTexts(TextPage& page, const LanguageTable* table);
+
+// Times the greeted names of the greetings page (all items but the last
+// four, two per name): a name comes every 67 ticks from tick 1030 on.
+void layOutGreetings(TextPage& page);
+
+// 0 English, 1 Spanish, 2 Catalan, any other value no table; then the
+// greetings page is laid out in every case.
 void applyLanguage(int32_t language);

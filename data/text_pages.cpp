@@ -1,0 +1,198 @@
+// The intro's five text pages. Lines that depend on the language hold a
+// one-letter key here; the language step replaces it at start-up and also
+// times the greeted names of page 4. Times are page ticks, positions
+// normalised window coordinates (the baseline's y).
+#include "text/pages.h"
+
+namespace {
+
+// A white look: size, horizontal and vertical stretch, with the usual
+// spacing and advance unless given.
+constexpr TextState look(float size, float stretchX, float stretchY, float spacing = 0.025f,
+                         float advanceScale = 1.0f, float alpha = 1.0f) {
+    return TextState{1.0f, 1.0f, 1.0f, alpha, spacing, advanceScale, size, stretchX, stretchY};
+}
+
+// The settled look of most lines.
+constexpr TextState settled = look(0.7f, 1.0f, 1.6f);
+// A line folded to nothing.
+constexpr TextState folded = look(0.7f, 0.0f, 0.0f);
+
+constexpr int32_t left = 0;
+constexpr int32_t centred = alignCentre;
+
+// An item whose line has one look along its length.
+constexpr TextItem line(int32_t flags, float start, float settle, float end, const char* text,
+                        TextState from, TextState to, float fromX, float toX, float fromY,
+                        float toY) {
+    return TextItem{flags, start, settle, end, text, from, from, to, to, fromX, toX, fromY, toY};
+}
+
+// An item that does not move.
+constexpr TextItem still(int32_t flags, float start, float settle, float end, const char* text,
+                         TextState from, TextState to, float x, float y) {
+    return line(flags, start, settle, end, text, from, to, x, x, y, y);
+}
+
+// Page 1: the makers' name, "presents:" and the competition's title.
+const char groupName[] = "korvane";
+const char competitionTitle[] = "tiny intro coding battle";
+
+TextItem page1[] = {
+    still(centred, 200, 300, 1750, groupName, look(0.7f, 10, 16), look(1.4f, 1, 1.6f), 0.3f, 0.2f),
+    still(centred, 1750, 1850, 1850, groupName, look(1.4f, 1, 1.6f), look(0.7f, 0, 1.6f), 0.3f, 0.2f),
+    still(centred, 500, 600, 1750, "t", folded, settled, 0.3f, -0.2f),
+    still(centred, 1750, 1850, 1850, "t", settled, settled, 0.3f, -0.2f),
+    still(centred, 800, 900, 1750, competitionTitle, folded, settled, 0.0f, -0.8f),
+    still(centred, 1750, 1850, 1850, competitionTitle, settled, settled, 0.0f, -0.8f),
+};
+
+// Page 2: when and where, then three groups of features, each under its
+// own "featuring:" heading. Group g runs from tick 1400 + 900 g for 900
+// ticks.
+constexpr float groupStart(int g) { return 1400.0f + 900.0f * g; }
+
+#define FEATURE_GROUP(g, first, second, third)                                                  \
+    still(left, groupStart(g), groupStart(g) + 100, groupStart(g) + 400, "d",                   \
+          look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.6f),                                      \
+    line(left, groupStart(g) + 400, groupStart(g) + 450, groupStart(g) + 800, "d", settled,     \
+         settled, -0.9f, -0.9f, 0.6f, 0.7f),                                                    \
+    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, "d", settled,    \
+          look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.7f),                                      \
+    line(left, groupStart(g) + 100, groupStart(g) + 200, groupStart(g) + 800, first,            \
+         look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.35f, 0.35f),                              \
+    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, first, settled,  \
+          folded, -0.9f, 0.35f),                                                                \
+    line(left, groupStart(g) + 200, groupStart(g) + 300, groupStart(g) + 800, second,           \
+         look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.05f, 0.05f),                              \
+    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, second, settled, \
+          folded, -0.9f, 0.05f),                                                                \
+    line(left, groupStart(g) + 300, groupStart(g) + 400, groupStart(g) + 800, third,            \
+         look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.25f, -0.25f),                            \
+    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, third, settled,  \
+          folded, -0.9f, -0.25f)
+
+TextItem page2[] = {
+    TextItem{left, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, settled,
+             -0.9f, -0.9f, 0.3f, 0.3f},
+    still(left, 1300, 1400, 1400, "a", settled, folded, -0.9f, 0.3f),
+    still(left, 850, 950, 1300, "b", look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.0f),
+    still(left, 1300, 1400, 1400, "b", settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.0f),
+    line(left, 900, 1000, 1300, "c", look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.3f, -0.3f),
+    still(left, 1300, 1400, 1400, "c", settled, folded, -0.9f, -0.3f),
+    FEATURE_GROUP(0, "e", "f", "g"),
+    FEATURE_GROUP(1, "h", "i", "j"),
+    FEATURE_GROUP(2, "k", "l", "m"),
+};
+
+#undef FEATURE_GROUP
+
+// Page 3: every kind of computer is welcome, and one sound chip gets
+// special attention.
+constexpr TextState small = look(0.49f, 1, 1.6f);
+const char platforms[] = "spectrum | cpc | msx | c64";
+const char soundChip[] = "sid";
+const char exclamation[] = "hooray";
+
+TextItem page3[] = {
+    still(centred, 100, 200, 1300, "n", look(0.49f, 1, 1.6f, 0.5f), small, 0.0f, 0.7f),
+    line(centred, 1300, 1400, 1400, "n", small, small, 0.0f, 0.0f, 0.7f, -1.5f),
+    still(centred, 150, 250, 1300, "o", look(0.49f, 1, 1.6f, 0.5f), small, 0.0f, 0.5f),
+    line(centred, 1300, 1400, 1400, "o", small, small, 0.0f, 0.0f, 0.5f, -1.7f),
+    // The platform line fades in with a stretch that grows along it, then
+    // settles to full opacity.
+    TextItem{centred, 300, 400, 400, platforms, look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.0f),
+             look(0.49f, 10, 16, 0.025f, 1.0f, 0.0f), look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f),
+             look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f), 0.0f, 0.0f, 0.2f, 0.2f},
+    still(centred, 400, 500, 1300, platforms, look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f), small,
+          0.0f, 0.2f),
+    still(centred, 1300, 1400, 1400, platforms, small, look(0.49f, 0, 0), 0.0f, 0.2f),
+    still(centred, 500, 600, 1300, "p", look(0.49f, 10, 16), small, 0.0f, 0.0f),
+    still(centred, 1300, 1350, 1350, "p", small, look(0.49f, 1, 1.6f, 0.025f, 0.0f), 0.0f, 0.0f),
+    still(centred, 600, 700, 1000, "q", look(0.49f, 1, 1.6f, 0.025f, 20.0f), small, 0.0f, -0.3f),
+    line(centred, 1000, 1100, 1300, "q", small, small, 0.0f, 0.0f, -0.3f, -0.2f),
+    still(centred, 1300, 1400, 1400, "q", small, look(0.49f, 0, 0), 0.0f, -0.2f),
+    still(centred, 700, 800, 1000, "r", look(0.49f, 1, 1.6f, 0.025f, 20.0f), small, 0.0f, -0.45f),
+    line(centred, 1000, 1100, 1300, "r", small, small, 0.0f, 0.0f, -0.45f, -0.35f),
+    still(centred, 1300, 1400, 1400, "r", small, look(0.49f, 0, 0), 0.0f, -0.35f),
+    line(centred, 1450, 1600, 1800, soundChip, look(0.7f, 100, 160), look(1.4f, 1, 1.6f), 0.0f,
+         0.0f, -10.0f, -0.3f),
+    still(centred, 1800, 1900, 1900, soundChip, look(1.4f, 1, 1.6f), look(1.4f, 0, 0), 0.0f, -0.3f),
+    still(centred, 1500, 1600, 1800, exclamation, look(0.7f, 1, 1.6f, 0.025f, 20.0f), settled,
+          0.0f, -0.7f),
+    still(centred, 1800, 1900, 1900, exclamation, settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), 0.0f,
+          -0.7f),
+};
+
+// Page 4: the greetings. Each name is a pair of items, one flying in and
+// one folding away; the language step times them. The table's own times
+// only keep the pairs in order.
+constexpr float greetingHeight(int m) {
+    return m % 5 == 0 ? 0.7f : m % 5 == 1 ? 0.3f : m % 5 == 2 ? -0.1f : m % 5 == 3 ? -0.5f : -0.9f;
+}
+
+#define GREETING(m, name)                                                                       \
+    still(centred, 200.0f + 67 * (m), 267.0f + 67 * (m), 334.0f + 67 * (m), name,               \
+          look(0.7f, 1, 1.6f, 0.025f, 20.0f), settled, 0.0f, greetingHeight(m)),                 \
+    still(centred, 334.0f + 67 * (m), 401.0f + 67 * (m), -1.0f, name, settled, folded, 0.0f,    \
+          greetingHeight(m))
+
+const char eventAddress[] = "www.tinybattle.example";
+
+TextItem page4[] = {
+    GREETING(0, "mirrorfish"),
+    GREETING(1, "lowtide"),
+    GREETING(2, "paperkite"),
+    GREETING(3, "nightjar"),
+    GREETING(4, "copperleaf"),
+    GREETING(5, "ninefold"),
+    GREETING(6, "glowworm"),
+    GREETING(7, "tinplate"),
+    GREETING(8, "saltmarsh"),
+    GREETING(9, "emberline"),
+    GREETING(10, "foxglove"),
+    GREETING(11, "quietbyte"),
+    GREETING(12, "hollowpine"),
+    GREETING(13, "bluequarry"),
+    GREETING(14, "wireheart"),
+    GREETING(15, "dustmoth"),
+    GREETING(16, "kelpforest"),
+    GREETING(17, "oddsocks"),
+    GREETING(18, "pebbledash"),
+    GREETING(19, "vantablue"),
+    still(centred, 2550, 2650, 3000, eventAddress, look(0.7f, 10, 16), settled, 0.0f, 0.0f),
+    still(centred, 3000, 3100, 3100, eventAddress, settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f),
+          0.0f, 0.0f),
+    still(centred, 200, 300, 900, "u", look(0.7f, 1, 1.6f, 0.5f), settled, 0.0f, 0.3f),
+    line(centred, 900, 1000, 1000, "u", settled, settled, 0.0f, 0.0f, 0.3f, 1.5f),
+};
+
+#undef GREETING
+
+// Page 5: the credits and the makers' address.
+const char makersAddress[] = "www.korvane.example";
+
+TextItem page5[] = {
+    line(left, 200, 300, 1200, "code: brindle", look(0.7f, 10, 16), settled, -1.2f, -0.85f, 0.5f,
+         0.5f),
+    still(left, 1200, 1300, 1300, "code: brindle", settled, folded, -0.85f, 0.5f),
+    still(left, 300, 400, 1200, "music: halvard", look(0.7f, 1, 1.6f, 0.5f), settled, -0.85f, 0.2f),
+    still(left, 1200, 1300, 1300, "music: halvard", settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f),
+          -0.85f, 0.2f),
+    still(centred, 1200, 1300, 1530, "s", look(0.7f, 100, 160), settled, 0.0f, -0.4f),
+    still(centred, 1530, 1630, 1630, "s", settled, folded, 0.0f, -0.4f),
+    line(left, 1300, 1400, 1530, makersAddress, look(0.7f, 10, 16), settled, -1.2f, -0.85f, -0.8f,
+         -0.8f),
+    still(left, 1530, 1630, 1630, makersAddress, settled, folded, -0.85f, -0.8f),
+};
+
+template <int N>
+constexpr TextPage pageOf(TextItem (&items)[N]) {
+    return TextPage{N, items};
+}
+
+}  // namespace
+
+TextPage textPages[textPageCount] = {
+    pageOf(page1), pageOf(page2), pageOf(page3), pageOf(page4), pageOf(page5),
+};

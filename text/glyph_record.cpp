@@ -1,0 +1,53 @@
+#include "text/glyph_record.h"
+
+int32_t readGlyphRecord(const unsigned char* at, GlyphRecord& record) {
+    record.pointCount = static_cast<int8_t>(at[0]);
+    record.triangleCount = static_cast<int8_t>(at[1]);
+    record.points = reinterpret_cast<const int8_t*>(at + 2);
+    record.triangles = at + 2 + 2 * record.pointCount;
+    return 2 + 2 * record.pointCount + 3 * record.triangleCount;
+}
+
+void measureGlyph(const GlyphRecord& record, GlyphMetrics& metrics) {
+    float minX = 1000.0f;
+    float maxX = -1000.0f;
+    for (int32_t p = 0; p < record.pointCount; ++p) {
+        const float x = record.points[2 * p];
+        if (x > maxX) maxX = x;
+        if (x < minX) minX = x;
+    }
+    metrics.left = minX * fontUnit;
+    metrics.right = maxX * fontUnit;
+}
+
+namespace {
+
+// Whether triangle u has the side a-b in either direction.
+bool hasSide(const uint8_t* u, uint8_t a, uint8_t b) {
+    for (int32_t d = 0; d < 3; ++d) {
+        const uint8_t c = u[d];
+        const uint8_t e = u[(d + 1) % 3];
+        if ((c == a && e == b) || (c == b && e == a)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t findOutlineEdges(const GlyphRecord& record, OutlineEdge* edges) {
+    int32_t count = 0;
+    const int32_t triangles = record.triangleCount;
+    for (int32_t t = 0; t < triangles; ++t) {
+        const uint8_t* tri = record.triangles + 3 * t;
+        for (int32_t k = 0; k < 3; ++k) {
+            const uint8_t a = tri[k];
+            const uint8_t b = tri[(k + 1) % 3];
+            bool shared = false;
+            for (int32_t u = 0; u < triangles && !shared; ++u) {
+                shared = u != t && hasSide(record.triangles + 3 * u, a, b);
+            }
+            if (!shared) edges[count++] = OutlineEdge{a, b};
+        }
+    }
+    return count;
+}
