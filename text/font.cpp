@@ -8,13 +8,6 @@
 
 VectorFont vectorFont;
 
-int32_t glyphIndex(char ch) {
-    for (int32_t k = 0; fontCharset[k] != 0; ++k) {
-        if (fontCharset[k] == ch) return k;
-    }
-    return -1;
-}
-
 void buildFont() {
     int32_t count;
     std::memcpy(&count, glyphSet, sizeof count);

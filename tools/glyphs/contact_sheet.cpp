@@ -1,0 +1,79 @@
+// glyph-contact-sheet: draws every glyph of the font, built from the
+// embedded glyph set, in a 12 x 6 grid on the offscreen context and writes
+// the picture as a PNG, so the letters can be looked at.
+//
+//   glyph-contact-sheet OUT.png
+#include <GL/gl.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/offscreen/offscreen_control.h"
+#include "platform/platform.h"
+#include "text/font.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr int32_t width = 640;
+constexpr int32_t height = 480;
+constexpr int32_t columns = 12;
+constexpr int32_t rows = 6;
+
+bool writePng(const char* path, const std::vector<uint8_t>& rgb) {
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; ++y) {
+        png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: glyph-contact-sheet OUT.png\n", stderr);
+        return 2;
+    }
+    platform::createGlContext(nullptr);
+    buildFont();
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    // One font unit is as tall as it is wide: a y unit of the window is
+    // 240 pixels, an x unit 320.
+    const TextState look{1, 1, 1, 1, 0, 1, 0.75f, 1.0f, 320.0f / 240.0f};
+    const float cellWidth = 2.0f / columns;
+    const float cellHeight = 2.0f / rows;
+    for (int32_t g = 0; fontCharset[g] != 0; ++g) {
+        const int32_t column = g % columns;
+        const int32_t row = g / columns;
+        const GlyphMetrics& m = vectorFont.glyphMetrics[g];
+        // Centred in its cell, the baseline a third of the way up.
+        const float x = -1.0f + (column + 0.5f) * cellWidth - look.size * (m.left + m.right) * 0.5f;
+        const float y = 1.0f - (row + 1) * cellHeight + cellHeight / 3;
+        drawGlyph(g, x, y, look);
+    }
+    glFinish();
+    if (!writePng(argv[1], offscreen::readPixels())) {
+        std::fprintf(stderr, "glyph-contact-sheet: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
