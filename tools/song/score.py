@@ -44,14 +44,15 @@ DRUMS = {
 
 # Bass, per step: R root, O root an octave up, F fifth above, f fifth
 # below, - hold, . key off; a / before a token glides into it with the
-# volume column's tone portamento.
+# volume column's tone portamento. The driving lines rest on the beats,
+# where the kick falls, and roll between them.
 BASS = {
     "none": "................",
     "long": "R--------------.",
     "long2": "R-------O------.",
     "offbeat": "..O...O...O...O.",
-    "drive": "R.ROR.ROR.ROR.RO",
-    "gallop": "R.RRO.RRR.RRO.OR",
+    "drive": ".RRO.RRO.RRO.RRO",
+    "gallop": ".RRF.RRO.RRF.ROR",
     "sync": "R..R..R.O..O..F.",
     "slide": "R.RO.RO.R-/O-R.-/f",
 }
