@@ -180,8 +180,17 @@ def check(raw):
                 problems.append(f"{where}: loop outside the sample")
         if ins["loop"] == "pingpong" and ins["loop_start"] == 0:
             problems.append(f"{where}: a ping-pong loop must not start at frame 0")
+        if ins["volume"] > 64:
+            problems.append(f"{where}: sample volume above 64")
         for key in ("vol", "pan"):
             points = ins[f"{key}_env"]
+            count = ins[f"{key}_points"]
+            if ins[f"{key}_type"] & 2 and ins[f"{key}_sustain"] >= count:
+                problems.append(f"{where}: {key} sustain point past the envelope")
+            if ins[f"{key}_type"] & 4 and max(ins[f"{key}_loop"]) >= count:
+                problems.append(f"{where}: {key} loop point past the envelope")
+            if count > 12:
+                problems.append(f"{where}: more than 12 {key} envelope points")
             if any(b[0] <= a[0] for a, b in zip(points, points[1:])):
                 problems.append(f"{where}: {key} envelope ticks do not rise")
             if any(not 0 <= y <= 64 for _, y in points):
