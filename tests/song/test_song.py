@@ -18,6 +18,12 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SONG = os.path.join(ROOT, "data", "song.xm")
 GENERATOR = os.path.join(ROOT, "tools", "song", "make_song.py")
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(GENERATOR))
+import make_song  # noqa: E402
+from compose import CHANNELS, compose  # noqa: E402
+from xmfile import Module, write_module  # noqa: E402
+
 
 def run(*args):
     done = subprocess.run(args, capture_output=True, text=True, timeout=120)
@@ -36,6 +42,35 @@ class GeneratorTest(unittest.TestCase):
             committed = f.read()
         self.assertEqual(len(fresh), len(committed))
         self.assertTrue(fresh == committed, "data/song.xm differs from the generator's output")
+
+    def test_check_rejects_what_the_replayer_would_not_play(self):
+        cases = [
+            ("E-group effect", dict(cell=(0, 0, 0, 0xE, 0x1F)), "effect E"),
+            ("unused effect number", dict(cell=(0, 0, 0, 0x12, 0x01)), "effect 12"),
+            ("volume byte without a command", dict(cell=(0, 0, 0x05, 0, 0)), "volume byte 05"),
+            ("volume byte past set volume", dict(cell=(0, 0, 0x55, 0, 0)), "volume byte 55"),
+            ("instrument past the last", dict(cell=(49, 10, 0, 0, 0)), "instrument 10"),
+            ("lead an octave off", dict(relative=(6, 12)), "cents off middle C"),
+            ("ping-pong loop from frame 0", dict(loop_start=(6, 0)), "ping-pong"),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name):
+                orders, patterns = compose()
+                instruments = make_song.instruments()
+                if "cell" in change:
+                    row = list(patterns[0][5])
+                    row[2] = change["cell"]
+                    patterns[0][5] = tuple(row)
+                if "relative" in change:
+                    index, value = change["relative"]
+                    instruments[index].sample.relative_note = value
+                if "loop_start" in change:
+                    index, value = change["loop_start"]
+                    instruments[index].sample.loop_start = value
+                raw = write_module(Module("t", CHANNELS, 3, 125, 1, orders, patterns, instruments))
+                problems = make_song.check(raw)
+                self.assertTrue(any(message in p for p in problems), problems)
+        self.assertEqual(make_song.check(make_song.build()), [])
 
     def test_header_has_the_song_form(self):
         with open(SONG, "rb") as f:

@@ -109,7 +109,7 @@ def played_notes(song):
             for c, (note, ins, _volume, effect, param) in enumerate(row):
                 if ins:
                     current[c] = ins
-                if note and note != 97 and current[c]:
+                if note and note != 97 and 0 < current[c] <= len(song["instruments"]):
                     sample = song["instruments"][current[c] - 1]
                     real[c] = note + sample["relative_note"] - 1
                     notes.setdefault(current[c], set()).add(real[c])
