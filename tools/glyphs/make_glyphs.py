@@ -12,6 +12,7 @@ is the outline) and the whole blob is read back before it is written.
     make_glyphs.py [--font FILE] [--out FILE] [--check]
 
 --check regenerates and compares with the existing file instead of writing.
+Without it the set is made twice and written only when both runs agree.
 """
 import argparse
 import sys
@@ -91,9 +92,12 @@ def main():
     args = parser.parse_args()
 
     blob, glyphs = make_set(args.font)
-    again, _ = make_set(args.font)
-    if again != blob:
-        sys.exit("make_glyphs: two runs gave different bytes")
+    if not args.check:
+        # The committed file is what --check compares with, so a written
+        # set must come out the same on every run.
+        again, _ = make_set(args.font)
+        if again != blob:
+            sys.exit("make_glyphs: two runs gave different bytes")
 
     points = sum(len(p) for p, _ in glyphs)
     triangles = sum(len(t) for _, t in glyphs)

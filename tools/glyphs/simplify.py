@@ -3,7 +3,7 @@ while keeping every ring simple and the rings apart, so that the filled
 shape keeps its topology."""
 import math
 
-from geometry import in_triangle, orient, ring_area2, segments_clash
+from geometry import in_triangle, orient, segments_clash
 
 
 def quantise(contour):
@@ -175,6 +175,3 @@ def thin(contours, tolerance, budget_for):
                 raise ValueError("glyph cannot be thinned to its budget")
             return [r.points() for r in rings]
 
-
-def signed_areas(rings):
-    return [ring_area2(r) for r in rings]
