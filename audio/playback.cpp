@@ -1,6 +1,139 @@
 #include "audio/playback.h"
 
-bool audioStart(Song* song) { return song != nullptr; }
-bool audioStop(Song* song) { return song != nullptr; }
-int32_t audioGetOrder() { return 0; }
-int32_t audioGetRow() { return 0; }
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/mixer.h"
+#include "audio/output.h"
+#include "audio/voice.h"
+#include "replay/arith.h"
+#include "replay/channel.h"
+#include "replay/song.h"
+
+namespace {
+
+// The tempo constants, as the single-precision values they are kept in.
+constexpr float bpmScale = 0.4f;
+constexpr float msScale = 0.001f;
+constexpr float secondMs = 1000.0f;
+
+void allocateRing(BlockRing& ring) {
+    size_t frames = static_cast<size_t>(ring.ringFrames);
+    std::free(ring.positions);
+    ring.positions = static_cast<PositionEntry*>(
+        std::calloc(static_cast<size_t>(ring.blockCount), sizeof(PositionEntry)));
+    std::free(ring.pcm);
+    ring.pcm = static_cast<int16_t*>(std::calloc(frames * 2, sizeof(int16_t)));
+    std::free(ring.mixAllocation);
+    ring.mixAllocation = std::calloc(1, frames * 2 * sizeof(float) + 256);
+    uintptr_t aligned = (reinterpret_cast<uintptr_t>(ring.mixAllocation) + 15) & ~uintptr_t{15};
+    ring.mix = reinterpret_cast<float*>(aligned);
+}
+
+}  // namespace
+
+void audioSetBpm(Song& song, int32_t bpm) {
+    song.bpm = bpm;
+    double seconds = 1000.0 / (bpm * static_cast<double>(bpmScale));
+    song.samplesPerTick =
+        truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
+}
+
+void fillBlock() {
+    AudioOutput& out = audioOutput;
+    BlockRing& ring = out.ring;
+    Song& song = *out.song;
+    int32_t b = ring.writeBlock;
+    float* block = ring.mix + static_cast<size_t>(b) * ring.blockFrames * 2;
+    std::memset(block, 0, static_cast<size_t>(ring.blockFrames) * 2 * sizeof(float));
+    int32_t left = song.tickSamplesLeft;
+    int32_t done = 0;
+    while (done < ring.blockFrames) {
+        if (left == 0) {
+            song.tickFunction(song);
+            left = song.samplesPerTick;  // read after the tick: a tempo change sets this tick's length
+        }
+        int32_t piece = left;
+        if (ring.blockFrames - done < piece) {
+            piece = ring.blockFrames - done;
+        }
+        mixVoices(block + 2 * done, piece);
+        song.elapsedMs += truncToInt32(piece * static_cast<double>(out.invRate) *
+                                       static_cast<double>(secondMs));
+        done += piece;
+        left -= piece;
+    }
+    ring.positions[b] = {static_cast<uint8_t>(song.order), static_cast<uint8_t>(song.row),
+                         song.elapsedMs};
+    song.tickSamplesLeft = left;
+    pcm16FromMix(ring.pcm + static_cast<size_t>(b) * ring.blockFrames * 2, block, ring.blockFrames);
+    ring.writeBlock = b + 1 < ring.blockCount ? b + 1 : 0;
+}
+
+bool playbackReset(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    song->globalVolume = song->initialGlobalVolume;
+    song->nextOrder = -1;
+    song->nextRow = -1;
+    song->speed = song->defaultSpeed;
+    song->row = 0;
+    song->order = 0;
+    song->tickSamplesLeft = 0;
+    song->tick = 0;
+    song->elapsedMs = 0;
+    song->restartOrder = 1;
+    audioSetBpm(*song, song->defaultBpm);
+    for (int32_t i = 0; i < song->channelCount && i < maxChannels; ++i) {
+        channels[i] = Channel{};
+        channels[i].voice = &voices[i];
+        channels[i].voiceIndex = i;
+    }
+    AudioOutput& out = audioOutput;
+    out.song = song;
+    allocateRing(out.ring);
+    out.ring.reportBlock = 0;
+    out.ring.writeBlock = 0;
+    do {
+        fillBlock();
+    } while (out.ring.writeBlock != 0);
+    return true;
+}
+
+bool audioStart(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    audioStop(song);
+    // Without a device to loop the ring the song is not started.
+    return false;
+}
+
+bool audioStop(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    AudioOutput& out = audioOutput;
+    out.stopRequested = true;
+    while (out.mixing) {
+    }
+    std::free(out.ring.mixAllocation);
+    out.ring.mixAllocation = nullptr;
+    out.ring.mix = nullptr;
+    out.song = nullptr;
+    std::free(out.ring.positions);
+    out.ring.positions = nullptr;
+    return true;
+}
+
+int32_t audioGetOrder() {
+    const BlockRing& ring = audioOutput.ring;
+    return ring.positions != nullptr ? ring.positions[ring.reportBlock].order : 0;
+}
+
+int32_t audioGetRow() {
+    const BlockRing& ring = audioOutput.ring;
+    return ring.positions != nullptr ? ring.positions[ring.reportBlock].row : 0;
+}

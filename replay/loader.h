@@ -1,7 +1,14 @@
-// The XM loader: the embedded module into a Song.
+// The XM loader: a module image into a Song, and the Song's release.
 #pragma once
+
+#include <string>
 
 struct Song;
 
+// Loads the embedded module; none when it is refused.
 Song* songLoad();
+// Loads the module the memory file points at (memfileOpen); none when it is
+// refused, with the reason in reason when given.
+Song* songLoadCurrent(std::string* reason);
+// Stops playback and releases the song; false for none.
 bool songFree(Song* song);

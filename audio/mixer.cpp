@@ -1,0 +1,251 @@
+#include "audio/mixer.h"
+
+#include <cmath>
+
+#include "audio/output.h"
+#include "audio/voice.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr double fractionScale = 1.0 / 2147483648.0;  // 2^-31
+constexpr uint64_t boundaryLimit = uint64_t{1} << 56;  // integer word 2^24
+
+struct Gains {
+    double left;
+    double right;
+};
+
+// The frame at position: linear interpolation with the 31 top bits of the
+// fraction.
+inline double frameAt(const int16_t* data, uint64_t position) {
+    int32_t i = static_cast<int32_t>(static_cast<uint32_t>(position >> 32));
+    double t = static_cast<double>(static_cast<uint32_t>(position) >> 1) * fractionScale;
+    double a = data[i];
+    double b = data[i + 1];
+    return a + t * (b - a);
+}
+
+// The lowest fraction bit is dropped before every advance.
+inline uint64_t advance(uint64_t position, uint64_t signedStep) {
+    return (position & ~uint64_t{1}) + signedStep;
+}
+
+// Frames at constant gains, two at a time.
+uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t position,
+                   uint64_t signedStep, Gains gains) {
+    int32_t pairs = frames >> 1;
+    for (int32_t j = 0; j < pairs; ++j, out += 4) {
+        double v0 = frameAt(data, position);
+        position = advance(position, signedStep);
+        double v1 = frameAt(data, position);
+        position = advance(position, signedStep);
+        out[0] = static_cast<float>(out[0] + v0 * gains.left);
+        out[1] = static_cast<float>(out[1] + v0 * gains.right);
+        out[2] = static_cast<float>(out[2] + v1 * gains.left);
+        out[3] = static_cast<float>(out[3] + v1 * gains.right);
+    }
+    if (frames & 1) {
+        double v = frameAt(data, position);
+        position = advance(position, signedStep);
+        out[0] = static_cast<float>(out[0] + v * gains.left);
+        out[1] = static_cast<float>(out[1] + v * gains.right);
+    }
+    return position;
+}
+
+// Frames under a volume ramp: the gains move after each frame.
+uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t position,
+                 uint64_t signedStep, Gains& gains, double incLeft, double incRight) {
+    double left = gains.left;
+    double right = gains.right;
+    for (int32_t j = 0; j < frames; ++j, out += 2) {
+        double v = frameAt(data, position);
+        position = advance(position, signedStep);
+        out[0] = static_cast<float>(out[0] + v * left);
+        out[1] = static_cast<float>(out[1] + v * right);
+        left += incLeft;
+        right += incRight;
+    }
+    gains = {left, right};
+    return position;
+}
+
+uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, uint64_t end);
+
+uint64_t reflectAtEnd(uint64_t position, int32_t& direction, uint64_t start, uint64_t end) {
+    for (;;) {
+        position = 2 * end - 1 - position;
+        direction = voiceBackward;
+        if (static_cast<int32_t>(position >> 32) >= static_cast<int32_t>(start >> 32)) {
+            return position;
+        }
+        position = 2 * start - 1 - position;
+        direction = voiceForward;
+        if (static_cast<int32_t>(position >> 32) < static_cast<int32_t>(end >> 32)) {
+            return position;
+        }
+    }
+}
+
+uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, uint64_t end) {
+    position = 2 * start - 1 - position;
+    direction = voiceForward;
+    if (static_cast<int32_t>(position >> 32) < static_cast<int32_t>(end >> 32)) {
+        return position;
+    }
+    return reflectAtEnd(position, direction, start, end);
+}
+
+void mixVoice(Voice& voice, float* out, int32_t frames) {
+    const AudioOutput& output = audioOutput;
+    int32_t remaining = frames;
+    for (;;) {
+        const Sample& sample = *voice.sample;
+        uint32_t endFrame = sample.loopStart + sample.loopLength;
+        uint64_t start = uint64_t{sample.loopStart} << 32;
+        uint64_t end = uint64_t{endFrame} << 32;
+
+        // Frames up to the boundary, counted with 8 bits shed from both sides.
+        int32_t span = remaining;
+        bool boundary = false;
+        uint64_t distance =
+            voice.direction == voiceForward ? end - voice.position : voice.position - start;
+        if (distance < boundaryLimit) {
+            uint64_t numerator = distance >> 8;
+            uint64_t denominator = voice.step >> 8;
+            uint64_t k = numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
+            if (k <= static_cast<uint64_t>(span)) {
+                span = static_cast<int32_t>(k);
+                boundary = true;
+            }
+        }
+
+        // The volume ramp: continue the running one or set up a new one.
+        int32_t unramped = span;
+        float incLeft = 0.0f;
+        float incRight = 0.0f;
+        int32_t rampFrames = 0;
+        if (voice.rampRemaining != 0 && voice.targetLeft == voice.rampTargetLeft &&
+            voice.targetRight == voice.rampTargetRight) {
+            rampFrames = voice.rampRemaining;
+            incLeft = voice.rampIncLeft;
+            incRight = voice.rampIncRight;
+        } else {
+            voice.rampTargetLeft = voice.targetLeft;
+            voice.rampTargetRight = voice.targetRight;
+            if (voice.targetLeft != voice.currentLeft) {
+                incLeft = static_cast<float>((voice.targetLeft - voice.currentLeft) *
+                                             static_cast<double>(gainScale) * output.invRampLength);
+                rampFrames = output.rampLength;
+            }
+            if (voice.targetRight != voice.currentRight) {
+                incRight = static_cast<float>((voice.targetRight - voice.currentRight) *
+                                              static_cast<double>(gainScale) * output.invRampLength);
+                rampFrames = output.rampLength;
+            }
+            if (rampFrames != 0) {
+                voice.rampIncLeft = incLeft;
+                voice.rampIncRight = incRight;
+            } else {
+                voice.rampRemaining = 0;
+            }
+        }
+        if (rampFrames != 0) {
+            voice.rampRemaining = rampFrames;
+            if (rampFrames < span) {
+                span = rampFrames;
+            }
+        }
+
+        uint64_t signedStep = voice.direction == voiceForward ? voice.step : 0 - voice.step;
+        uint64_t position = voice.position;
+        if (rampFrames == 0) {
+            Gains gains = {static_cast<float>(voice.targetLeft * static_cast<double>(gainScale)),
+                           static_cast<float>(voice.targetRight * static_cast<double>(gainScale))};
+            position = mixSteady(out, span, sample.data, position, signedStep, gains);
+        } else {
+            Gains gains = {static_cast<float>(voice.currentLeft * static_cast<double>(gainScale)),
+                           static_cast<float>(voice.currentRight * static_cast<double>(gainScale))};
+            position = mixRamp(out, span, sample.data, position, signedStep, gains, incLeft, incRight);
+            if (span > 0) {
+                voice.currentLeft = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(gains.left * 255.0)));
+                voice.currentRight = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(gains.right * 255.0)));
+            }
+            voice.rampRemaining -= span;
+            if (voice.rampRemaining == 0 && span < unramped) {
+                // The ramp, not the boundary or the stretch, ended this span.
+                voice.position = position;
+                out += 2 * span;
+                remaining -= span;
+                if (remaining > 0) {
+                    continue;
+                }
+            }
+        }
+
+        if (!boundary) {
+            voice.position = position;
+            return;
+        }
+
+        if (sample.loopMode == loopForward) {
+            uint32_t word = static_cast<uint32_t>(position >> 32);
+            do {
+                word -= sample.loopLength;
+            } while (word >= endFrame);
+            position = uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
+        } else if (sample.loopMode == loopPingPong) {
+            position = voice.direction == voiceForward
+                           ? reflectAtEnd(position, voice.direction, start, end)
+                           : reflectAtStart(position, voice.direction, start, end);
+        } else {
+            voice.sample = nullptr;
+            voice.position = 0;
+            return;
+        }
+        voice.position = position;
+        out += 2 * span;
+        remaining -= span;
+        if (remaining <= 0) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void mixVoices(float* mix, int32_t frames) {
+    if (frames < 1) {
+        return;
+    }
+    for (int32_t v = 0; v < mixedVoiceCount; ++v) {
+        if (voices[v].sample != nullptr) {
+            mixVoice(voices[v], mix, frames);
+        }
+    }
+}
+
+void pcm16FromMix(int16_t* pcm, const float* mix, int32_t frames) {
+    if (frames <= 0 || pcm == nullptr || mix == nullptr) {
+        return;
+    }
+    int32_t count = 2 * frames;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Rounding to nearest even, then saturation to 16 bits; the mix never
+    // comes near the 2^31 where the conversion gives up.
+    for (; i + 8 <= count; i += 8) {
+        __m128i low = _mm_cvtps_epi32(_mm_loadu_ps(mix + i));
+        __m128i high = _mm_cvtps_epi32(_mm_loadu_ps(mix + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + i), _mm_packs_epi32(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        float rounded = std::nearbyint(mix[i]);
+        pcm[i] = static_cast<int16_t>(rounded < -32768.0f ? -32768 : (rounded > 32767.0f ? 32767 : rounded));
+    }
+}

@@ -1,0 +1,3 @@
+#include "audio/voice.h"
+
+Voice voices[voiceCount];

@@ -1,0 +1,11 @@
+// The voice update: a channel's period, volume, envelopes, fade-out and
+// panning turned into its voice's step and side volumes, with restart and
+// stop.
+#pragma once
+
+#include "replay/channel.h"
+#include "replay/song.h"
+
+// Applies the channel's updateFlags to its voice; sample is the one a
+// restart starts.
+void voiceUpdate(Channel& channel, const Sample* sample, const Song& song);

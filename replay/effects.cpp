@@ -1,0 +1,484 @@
+#include "replay/effects.h"
+
+#include <cmath>
+
+#include "audio/voice.h"
+#include "audio/voice_update.h"
+#include "replay/envelope.h"
+#include "replay/pitch.h"
+
+namespace {
+
+// pi / 64, as the single-precision constant it is kept in.
+constexpr float oscillatorScale = 0.049087375f;
+
+int32_t sineWave(int32_t position) {
+    return static_cast<int32_t>(
+        std::fabs(std::sin(2 * static_cast<double>(oscillatorScale) * position)) * 256);
+}
+
+void volumeSlide(Channel& channel) {
+    uint8_t p = channel.volumeSlideMemory;
+    if (p >> 4) {
+        channel.volume += p >> 4;
+        if (channel.volume > 64) {
+            channel.volume = 64;
+        }
+    } else if (p & 15) {
+        channel.volume -= p & 15;
+        if (channel.volume < 0) {
+            channel.volume = 0;
+        }
+    }
+    channel.updateFlags |= updVolume;
+}
+
+void volumeUp(Channel& channel, int32_t amount) {
+    channel.volume += amount;
+    if (channel.volume > 64) {
+        channel.volume = 64;
+    }
+    channel.updateFlags |= updVolume;
+}
+
+void volumeDown(Channel& channel, int32_t amount) {
+    channel.volume -= amount;
+    if (channel.volume < 0) {
+        channel.volume = 0;
+    }
+    channel.updateFlags |= updVolume;
+}
+
+void vibratoAdvance(Channel& channel) {
+    int32_t pos = channel.vibratoPos + channel.vibratoSpeed;
+    if (pos > 31) {
+        pos -= 64;
+    }
+    channel.vibratoPos = static_cast<int8_t>(pos);
+}
+
+void vibratoStep(Channel& channel) {
+    vibratoApply(channel);
+    vibratoAdvance(channel);
+}
+
+void arpeggioTick(const Song& song, Channel& channel, const Sample& sample, uint8_t parameter,
+                  int32_t tick) {
+    int32_t k = 0;
+    switch (tick % 3) {
+    case 1:
+        k = parameter >> 4;
+        break;
+    case 2:
+        k = parameter & 15;
+        break;
+    default:
+        break;
+    }
+    if (song.songFlags & linearFrequencies) {
+        channel.periodDelta = 64 * k;
+    } else {
+        channel.periodDelta = amigaPeriod(static_cast<uint8_t>(channel.realNote + k), sample.finetune) -
+                              amigaPeriod(channel.realNote, sample.finetune);
+    }
+    channel.updateFlags |= updFrequency;
+}
+
+void multiRetrigTick(Channel& channel) {
+    int32_t v = channel.volume;
+    uint8_t mode = channel.retrigVolumeMode;
+    switch (mode) {
+    case 1: v -= 1; break;
+    case 2: v -= 2; break;
+    case 3: v -= 4; break;
+    case 4: v -= 8; break;
+    case 5: v -= 16; break;
+    case 6: v = 2 * v / 3; break;
+    case 7: v = v / 2; break;
+    case 9: v += 1; break;
+    case 10: v += 2; break;
+    case 11: v += 4; break;
+    case 12: v += 8; break;
+    case 13: v += 16; break;
+    case 14: v = 3 * v / 2; break;
+    case 15: v = 2 * v; break;
+    default: break;
+    }
+    if (mode >= 1 && mode <= 15) {
+        v = v < 0 ? 0 : (v > 64 ? 64 : v);
+        channel.updateFlags |= updVolume;
+    }
+    channel.volume = v;
+    channel.updateFlags |= updRestart;
+}
+
+void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
+    uint8_t y = volumeByte & 15;
+    switch (volumeByte >> 4) {
+    case 0x6: volumeDown(channel, y); break;
+    case 0x7: volumeUp(channel, y); break;
+    case 0xB:
+        channel.vibratoDepth = y;
+        vibratoStep(channel);
+        break;
+    case 0xD:
+        channel.panning -= y;
+        channel.updateFlags |= updPanning;
+        break;
+    case 0xE:
+        channel.panning += y;
+        channel.updateFlags |= updPanning;
+        break;
+    case 0xF: tonePortaStep(channel); break;
+    default: break;
+    }
+}
+
+void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effect,
+                uint8_t parameter) {
+    int32_t tick = song.tick;
+    switch (effect) {
+    case effectArpeggio:
+        if (parameter != 0) {
+            arpeggioTick(song, channel, sample, parameter, tick);
+        }
+        break;
+    case effectPortaUp:
+        channel.period -= 4 * channel.portaUpMemory;
+        if (channel.period < 56) {
+            channel.period = 56;
+        }
+        channel.periodDelta = 0;
+        channel.updateFlags |= updFrequency;
+        break;
+    case effectPortaDown:
+        channel.period += 4 * channel.portaDownMemory;
+        channel.periodDelta = 0;
+        channel.updateFlags |= updFrequency;
+        break;
+    case effectTonePorta:
+        channel.periodDelta = 0;
+        tonePortaStep(channel);
+        break;
+    case effectVibrato:
+        vibratoStep(channel);
+        break;
+    case effectTonePortaSlide:
+        channel.periodDelta = 0;
+        tonePortaStep(channel);
+        volumeSlide(channel);
+        break;
+    case effectVibratoSlide:
+        vibratoStep(channel);
+        volumeSlide(channel);
+        break;
+    case effectTremolo:
+        tremoloStep(channel);
+        break;
+    case effectVolumeSlide:
+        volumeSlide(channel);
+        break;
+    case effectGlobalVolumeSlide: {
+        uint8_t p = song.globalVolumeSlide;
+        if (p >> 4) {
+            song.globalVolume += p >> 4;
+            if (song.globalVolume > 64) {
+                song.globalVolume = 64;
+            }
+        } else if (p & 15) {
+            song.globalVolume -= p & 15;
+            if (song.globalVolume < 0) {
+                song.globalVolume = 0;
+            }
+        }
+        break;
+    }
+    case effectPanningSlide: {
+        uint8_t p = channel.panningSlideMemory;
+        if (p >> 4) {
+            channel.panning += p >> 4;
+            if (channel.panning > 255) {
+                channel.panning = 255;
+            }
+        } else if (p & 15) {
+            channel.panning -= p & 15;
+            if (channel.panning < 0) {
+                channel.panning = 0;
+            }
+        }
+        channel.updateFlags |= updPanning;
+        break;
+    }
+    case effectMultiRetrig:
+        if (channel.retrigInterval != 0 && tick % channel.retrigInterval == 0) {
+            multiRetrigTick(channel);
+        }
+        break;
+    case effectTremor:
+        tremorStep(channel);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
+    uint8_t y = volumeByte & 15;
+    if (volumeByte >= 0x10 && volumeByte <= 0x50) {
+        channel.volume = volumeByte - 0x10;
+        channel.updateFlags |= updVolume;
+        return;
+    }
+    switch (volumeByte >> 4) {
+    case 0x6:
+    case 0x8:
+        volumeDown(channel, y);
+        break;
+    case 0x7:
+    case 0x9:
+        volumeUp(channel, y);
+        break;
+    case 0xA: channel.vibratoSpeed = y; break;
+    case 0xB: channel.vibratoDepth = y; break;
+    case 0xC:
+        channel.panning = 16 * y;
+        channel.updateFlags |= updPanning;
+        break;
+    case 0xD:
+        channel.panning -= y;
+        channel.updateFlags |= updPanning;
+        break;
+    case 0xE:
+        channel.panning += y;
+        channel.updateFlags |= updPanning;
+        break;
+    case 0xF:
+        if (y != 0) {
+            channel.portaSpeed = static_cast<uint8_t>(16 * y);
+        }
+        channel.portaTarget = channel.notePeriod;
+        channel.updateFlags &= ~updRestart;
+        break;
+    default:
+        break;
+    }
+}
+
+void effectRow(Song& song, Channel& channel, const Sample& sample, const Instrument& instrument,
+               uint8_t effect, uint8_t parameter) {
+    uint8_t x = parameter >> 4;
+    uint8_t y = parameter & 15;
+    switch (effect) {
+    case effectPortaUp:
+        if (parameter != 0) {
+            channel.portaUpMemory = parameter;
+        }
+        break;
+    case effectPortaDown:
+        if (parameter != 0) {
+            channel.portaDownMemory = parameter;
+        }
+        break;
+    case effectTonePorta:
+        if (parameter != 0) {
+            channel.portaSpeed = parameter;
+        }
+        channel.portaTarget = channel.notePeriod;
+        channel.updateFlags &= ~(updFrequency | updRestart);
+        break;
+    case effectVibrato:
+        if (x != 0) {
+            channel.vibratoSpeed = x;
+        }
+        if (y != 0) {
+            channel.vibratoDepth = y;
+        }
+        vibratoApply(channel);
+        break;
+    case effectTonePortaSlide:
+        channel.portaTarget = channel.notePeriod;
+        if (parameter != 0) {
+            channel.volumeSlideMemory = parameter;
+        }
+        channel.updateFlags &= ~(updFrequency | updRestart);
+        break;
+    case effectVibratoSlide:
+        if (parameter != 0) {
+            channel.volumeSlideMemory = parameter;
+        }
+        vibratoApply(channel);
+        break;
+    case effectTremolo:
+        if (x != 0) {
+            channel.tremoloSpeed = x;
+        }
+        if (y != 0) {
+            channel.tremoloDepth = y;
+        }
+        break;
+    case effectSetPanning:
+        channel.panning = parameter;
+        channel.updateFlags |= updPanning;
+        break;
+    case effectSampleOffset:
+        if (parameter != 0) {
+            channel.offsetMemory = parameter;
+        }
+        if (static_cast<uint32_t>(channel.offsetMemory * 256) < sample.loopStart + sample.loopLength) {
+            channel.voice->startOffset = static_cast<uint32_t>(channel.offsetMemory * 256);
+        } else {
+            channel.updateFlags &= ~updRestart;
+            channel.updateFlags |= updStop;
+        }
+        break;
+    case effectVolumeSlide:
+        if (parameter != 0) {
+            channel.volumeSlideMemory = parameter;
+        }
+        break;
+    case effectSetVolume:
+        channel.volume = parameter > 64 ? 64 : parameter;
+        channel.updateFlags |= updVolume;
+        break;
+    case effectGlobalVolume:
+        song.globalVolume = parameter > 64 ? 64 : parameter;
+        channel.updateFlags |= updVolume;
+        break;
+    case effectGlobalVolumeSlide:
+        if (parameter != 0) {
+            song.globalVolumeSlide = parameter;
+        }
+        break;
+    case effectEnvelopePosition:
+        if (instrument.volType & envelopeOn) {
+            setEnvelopePosition(channel, instrument, parameter);
+        }
+        break;
+    case effectPanningSlide:
+        if (parameter != 0) {
+            channel.panningSlideMemory = parameter;
+            channel.updateFlags |= updPanning;
+        }
+        break;
+    case effectMultiRetrig:
+        if (parameter != 0) {
+            channel.retrigVolumeMode = x;
+            channel.retrigInterval = y;
+        }
+        break;
+    case effectTremor:
+        if (parameter != 0) {
+            channel.tremorOn = static_cast<uint8_t>(x + 1);
+            channel.tremorOff = static_cast<uint8_t>(y + 1);
+        }
+        tremorStep(channel);
+        break;
+    case effectExtraFinePorta:
+        if (x == 1) {
+            if (y != 0) {
+                channel.xfineUpMemory = y;
+            }
+            channel.period -= channel.xfineUpMemory;
+        } else if (x == 2) {
+            if (y != 0) {
+                channel.xfineDownMemory = y;
+            }
+            channel.period += channel.xfineDownMemory;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void processTick(Song& song) {
+    const Pattern& pattern = currentPattern(song);
+    if (pattern.cells == nullptr || song.channelCount <= 0) {
+        return;
+    }
+    const uint8_t* cell = pattern.cells + song.row * song.channelCount * cellBytes;
+    for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
+        Channel& channel = channels[k];
+        const Instrument* instrument;
+        const Sample* sample;
+        selectInstrument(song, channel, instrument, sample);
+        channel.volumeDelta = 0;
+        channel.periodDelta = 0;
+        channel.updateFlags = 0;
+        if ((instrument->volType & envelopeOn) && !channel.volEnvDone) {
+            envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel), updVolume);
+        }
+        if ((instrument->panType & envelopeOn) && !channel.panEnvDone) {
+            envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
+                         updPanning);
+        }
+        if (channel.keyReleased) {
+            channel.fadeVolume -= instrument->fadeout;
+            if (channel.fadeVolume < 0) {
+                channel.fadeVolume = 0;
+            }
+            channel.updateFlags |= updVolume;
+        }
+        volumeColumnTick(channel, cell[2]);
+        effectTick(song, channel, *sample, cell[3], cell[4]);
+        autoVibratoStep(channel, *instrument);
+        voiceUpdate(channel, sample, song);
+    }
+}
+
+void tonePortaStep(Channel& channel) {
+    if (channel.period < channel.portaTarget) {
+        channel.period += 4 * channel.portaSpeed;
+        if (channel.period > channel.portaTarget) {
+            channel.period = channel.portaTarget;
+        }
+    } else if (channel.period > channel.portaTarget) {
+        channel.period -= 4 * channel.portaSpeed;
+        if (channel.period < channel.portaTarget) {
+            channel.period = channel.portaTarget;
+        }
+    }
+    channel.updateFlags |= updFrequency;
+}
+
+void vibratoApply(Channel& channel) {
+    int32_t w = sineWave(channel.vibratoPos);
+    int32_t d = ((channel.vibratoDepth * w) >> 5) & ~3;
+    channel.periodDelta = channel.vibratoPos >= 0 ? -d : d;
+    channel.updateFlags |= updFrequency;
+}
+
+void tremoloStep(Channel& channel) {
+    int32_t w = sineWave(channel.tremoloPos);
+    int32_t delta = (channel.tremoloDepth * w) >> 6;
+    if (channel.tremoloPos >= 0) {
+        if (channel.volume + delta > 64) {
+            delta = 64 - channel.volume;
+        }
+    } else {
+        if (delta > channel.volume) {
+            delta = channel.volume;
+        }
+        delta = -delta;
+    }
+    channel.volumeDelta = delta;
+    int32_t pos = channel.tremoloPos + channel.tremoloSpeed;
+    if (pos > 31) {
+        pos -= 64;
+    }
+    channel.tremoloPos = static_cast<int8_t>(pos);
+    channel.updateFlags |= updVolume;
+}
+
+void tremorStep(Channel& channel) {
+    if (channel.tremorCount >= channel.tremorOn) {
+        channel.volumeDelta = -channel.volume;
+    }
+    channel.tremorCount = static_cast<uint8_t>(channel.tremorCount + 1);
+    if (channel.tremorCount == channel.tremorOn + channel.tremorOff) {
+        channel.tremorCount = 0;
+    }
+    channel.updateFlags |= updVolume;
+}

@@ -1,0 +1,155 @@
+#include "replay/row.h"
+
+#include "audio/playback.h"
+#include "audio/voice_update.h"
+#include "replay/channel.h"
+#include "replay/effects.h"
+#include "replay/envelope.h"
+#include "replay/pitch.h"
+
+namespace {
+
+// Cell notes 1..96 are notes; 255 is a key-off; anything else is no note.
+bool isNote(uint8_t note) { return note >= 1 && note <= 96; }
+
+void songPositionEffect(Song& song, uint8_t effect, uint8_t parameter, bool& jumped) {
+    if (effect == effectPositionJump) {
+        song.nextRow = 0;
+        song.nextOrder = parameter < song.songLength ? parameter : 0;
+        jumped = true;
+    } else if (effect == effectPatternBreak) {
+        int32_t row = 10 * (parameter >> 4) + (parameter & 15);
+        song.nextRow = row > 63 ? 0 : row;
+        if (!jumped) {
+            song.nextOrder = song.order + 1;
+        }
+        if (song.nextOrder >= song.songLength) {
+            song.nextOrder = 0;
+        }
+    } else if (effect == effectSpeed) {
+        if (parameter < 32) {
+            song.speed = parameter;
+        } else {
+            audioSetBpm(song, parameter);
+        }
+    }
+}
+
+}  // namespace
+
+void songTick(Song& song) {
+    if (song.tick == 0) {
+        if (song.nextOrder >= 0) {
+            song.order = song.nextOrder;
+        }
+        if (song.nextRow >= 0) {
+            song.row = song.nextRow;
+        }
+        // A break to a row that this pattern does not have starts it at row 0.
+        if (song.row >= currentPattern(song).rows) {
+            song.row = 0;
+        }
+        processRow(song);
+        if (song.nextRow == -1) {
+            song.nextRow = song.row + 1;
+            if (song.nextRow >= currentPattern(song).rows) {
+                song.nextOrder = song.order + 1;
+                if (song.nextOrder >= song.songLength) {
+                    song.nextOrder = song.restartOrder;
+                    // A restart order past the song (a one-order song) starts over at 0.
+                    if (song.nextOrder >= song.songLength || song.nextOrder < 0) {
+                        song.nextOrder = 0;
+                    }
+                }
+                song.nextRow = 0;
+            }
+        }
+    } else {
+        processTick(song);
+    }
+    song.tick += 1;
+    if (song.tick >= song.speed) {
+        song.tick = 0;
+    }
+}
+
+void processRow(Song& song) {
+    song.nextRow = -1;
+    song.nextOrder = -1;
+    bool jumped = false;
+    const Pattern& pattern = currentPattern(song);
+    if (pattern.cells == nullptr || song.channelCount <= 0) {
+        return;
+    }
+    const uint8_t* cell = pattern.cells + song.row * song.channelCount * cellBytes;
+    for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
+        Channel& channel = channels[k];
+        uint8_t note = cell[0];
+        uint8_t instrumentByte = cell[1];
+        uint8_t volumeByte = cell[2];
+        uint8_t effect = cell[3];
+        uint8_t parameter = cell[4];
+        bool portaRow = effect == effectTonePorta || effect == effectTonePortaSlide || volumeByte >= 0xF0;
+        if (instrumentByte != 0 && !portaRow) {
+            channel.instrument = static_cast<uint8_t>(instrumentByte - 1);
+        }
+        if (isNote(note) && !portaRow) {
+            channel.note = static_cast<uint8_t>(note - 1);
+        }
+        const Instrument* instrument;
+        const Sample* sample;
+        selectInstrument(song, channel, instrument, sample);
+        // A tremolo that ends leaves the volume where its last tick put it.
+        if (channel.lastEffect == effectTremolo && effect != effectTremolo) {
+            channel.volume += channel.volumeDelta;
+        }
+        channel.updateFlags = 0;
+        channel.lastEffect = effect;
+        channel.volumeDelta = 0;
+        if (isNote(note)) {
+            channel.realNote = static_cast<uint8_t>(note + sample->relativeNote - 1);
+            channel.notePeriod = notePeriod(song, channel.realNote, sample->finetune);
+            if (!portaRow) {
+                channel.period = channel.notePeriod;
+            }
+            channel.updateFlags = updRestart;
+        }
+        channel.periodDelta = 0;
+        channel.updateFlags |= updFrequency | updVolume;
+        if (instrumentByte != 0) {
+            instrumentReset(channel, *sample);
+        }
+        if (volumeByte != 0) {
+            volumeColumnRow(channel, volumeByte);
+        }
+        if (note == keyOffNote || effect == effectKeyOff) {
+            channel.keyReleased = 1;
+        }
+        if (instrument->volType & envelopeOn) {
+            if (!channel.volEnvDone) {
+                envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel),
+                             updVolume);
+            }
+        } else if (channel.keyReleased) {
+            channel.volEnvVolume = 0;  // without a volume envelope a key-off cuts the note
+        }
+        if ((instrument->panType & envelopeOn) && !channel.panEnvDone) {
+            envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
+                         updPanning);
+        }
+        if (channel.keyReleased) {
+            channel.fadeVolume -= instrument->fadeout;
+            if (channel.fadeVolume < 0) {
+                channel.fadeVolume = 0;
+            }
+            channel.updateFlags |= updVolume;
+        }
+        if (effect == effectPositionJump || effect == effectPatternBreak || effect == effectSpeed) {
+            songPositionEffect(song, effect, parameter, jumped);
+        } else {
+            effectRow(song, channel, *sample, *instrument, effect, parameter);
+        }
+        autoVibratoStep(channel, *instrument);
+        voiceUpdate(channel, sample, song);
+    }
+}

@@ -1,0 +1,4 @@
+#include "replay/song.h"
+
+Sample emptySample = {};
+Instrument emptyInstrument = {};

@@ -1,0 +1,106 @@
+// The song in memory: patterns of fixed 5-byte cells, instruments with their
+// envelopes and sample maps, samples as signed 16-bit frames with a guard
+// frame after the loop, and the replay state that the replayer and the block
+// filling work on.
+#pragma once
+
+#include <cstdint>
+
+struct Song;
+
+// The replayer's tick entry, called once per tick by the block filling.
+using TickFunction = void (*)(Song& song);
+
+// One pattern cell: note, instrument, volume byte, effect, parameter.
+constexpr int32_t cellBytes = 5;
+constexpr uint8_t keyOffNote = 255;  // note byte of a key-off (the file's 97)
+
+struct Pattern {
+    int32_t rows;    // rows in the pattern
+    uint8_t* cells;  // rows x channelCount cells, row-major; null when empty
+};
+
+struct EnvelopePoint {
+    uint16_t x;  // tick
+    uint16_t y;  // value 0..64
+};
+
+constexpr int32_t envelopePointSlots = 20;  // the first 12 come from the file
+constexpr int32_t maxSamplesPerInstrument = 16;
+
+// Envelope type bits.
+constexpr uint8_t envelopeOn = 1;
+constexpr uint8_t envelopeSustain = 2;
+constexpr uint8_t envelopeLoop = 4;
+
+// Sample loop modes.
+constexpr uint8_t loopNone = 1;
+constexpr uint8_t loopForward = 2;
+constexpr uint8_t loopPingPong = 4;
+
+struct Sample {
+    int16_t* data;        // length frames + 8 spare; a zero frame lies before it; null when length is 0
+    uint32_t length;      // frames
+    uint32_t loopStart;   // frames
+    uint32_t loopLength;  // frames; the whole length when the sample does not loop
+    uint8_t volume;       // default volume 0..64
+    int8_t finetune;      // -128..127, 1/128 semitone
+    int32_t panning;      // default panning 0..255
+    uint8_t loopMode;     // loopNone, loopForward, loopPingPong
+    int8_t relativeNote;  // semitones added to every note
+};
+
+struct Instrument {
+    int32_t sampleCount;                        // samples read, 0..16
+    Sample* samples[maxSamplesPerInstrument];   // from sampleCount on: &emptySample
+    uint8_t sampleMap[96];                      // sample number per note; 16 or more: emptySample
+    EnvelopePoint volEnv[envelopePointSlots];   // volume envelope, y 0..64
+    EnvelopePoint panEnv[envelopePointSlots];   // panning envelope, y 0..64, 32 = centre
+    uint8_t volPoints, panPoints;               // point counts
+    uint8_t volSustain, volLoopStart, volLoopEnd;
+    uint8_t panSustain, panLoopStart, panLoopEnd;
+    uint8_t volType, panType;                   // envelopeOn | envelopeSustain | envelopeLoop
+    uint8_t vibratoType, vibratoSweep, vibratoDepth, vibratoRate;  // auto-vibrato
+    uint16_t fadeout;                           // per tick after key off; twice the file value
+};
+
+// Song flag bits.
+constexpr uint16_t linearFrequencies = 1;
+
+struct Song {
+    Pattern* patterns;            // patternCount records
+    Instrument* instruments;      // instrumentCount records
+    int32_t tickSamplesLeft;      // output frames before the next tick
+    int32_t samplesPerTick;       // output frames per tick
+    int16_t songLength;           // used order-table entries
+    int16_t restartOrder;         // order after the last one (1 once playback starts)
+    int16_t channelCount;
+    int32_t usedPatternCount;     // highest pattern among the used orders, plus one
+    int32_t patternCount;         // the larger of the stored count and usedPatternCount
+    int16_t instrumentCount;
+    uint16_t songFlags;           // linearFrequencies, else the Amiga rule
+    int16_t defaultSpeed;         // ticks per row at the start
+    int16_t defaultBpm;
+    uint8_t orderTable[256];      // pattern of each order
+    uint8_t initialGlobalVolume;  // 64
+    int32_t globalVolume;         // 0..64
+    uint8_t globalVolumeSlide;    // last nonzero global volume slide parameter
+    int32_t tick;                 // tick within the row, 0 = row tick
+    int32_t speed;                // ticks per row
+    int32_t bpm;
+    int32_t row;
+    int32_t order;
+    int32_t nextRow;              // row at the next row tick; -1 = none
+    int32_t nextOrder;            // order at the next row tick; -1 = none
+    int32_t elapsedMs;            // milliseconds of song mixed so far
+    TickFunction tickFunction;    // songTick
+};
+
+// Shared stand-ins for a missing sample or instrument; never freed.
+extern Sample emptySample;
+extern Instrument emptyInstrument;
+
+// The pattern that the order table names for the current order.
+inline const Pattern& currentPattern(const Song& song) {
+    return song.patterns[song.orderTable[song.order]];
+}

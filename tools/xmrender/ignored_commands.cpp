@@ -1,0 +1,91 @@
+#include "tools/xmrender/ignored_commands.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace {
+
+const char* const extendedNames[16] = {
+    "E0x (filter)",           "E1x (fine portamento up)", "E2x (fine portamento down)",
+    "E3x (glissando control)", "E4x (vibrato waveform)",  "E5x (set finetune)",
+    "E6x (pattern loop)",     "E7x (tremolo waveform)",   "E8x (unused)",
+    "E9x (retrigger note)",   "EAx (fine volume slide up)", "EBx (fine volume slide down)",
+    "ECx (note cut)",         "EDx (note delay)",         "EEx (pattern delay)",
+    "EFx (unused)"};
+
+char effectLetter(int32_t effect) {
+    return static_cast<char>(effect < 10 ? '0' + effect : 'A' + effect - 10);
+}
+
+// The name of the ignored command in this cell's effect, or empty.
+std::string ignoredEffect(uint8_t effect, uint8_t parameter) {
+    char text[64];
+    if (effect == 14) {
+        return std::string("effect ") + extendedNames[parameter >> 4];
+    }
+    if (effect == 33 && (parameter >> 4) != 1 && (parameter >> 4) != 2) {
+        std::snprintf(text, sizeof text, "effect X%Xy (unused)", parameter >> 4);
+        return text;
+    }
+    bool unused = effect == 18 || effect == 19 || effect == 22 || effect == 23 || effect == 24 ||
+                  effect == 26 || effect == 28 || effect == 30 || effect == 31 || effect == 32 ||
+                  effect > 33;
+    if (!unused) {
+        return {};
+    }
+    if (effect < 36) {
+        std::snprintf(text, sizeof text, "effect %cxx (number %d, unused)", effectLetter(effect), effect);
+    } else {
+        std::snprintf(text, sizeof text, "effect number %d (unused)", effect);
+    }
+    return text;
+}
+
+std::string ignoredVolume(uint8_t volumeByte) {
+    if (volumeByte >= 0x01 && volumeByte <= 0x0F) {
+        return "volume column 01..0F (no command)";
+    }
+    if (volumeByte >= 0x51 && volumeByte <= 0x5F) {
+        return "volume column 51..5F (no command)";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<IgnoredCommand> findIgnoredCommands(const Song& song) {
+    std::set<int32_t> played;
+    for (int32_t i = 0; i < song.songLength; ++i) {
+        played.insert(song.orderTable[i]);
+    }
+    std::map<std::string, int32_t> rowCounts;
+    for (int32_t p : played) {
+        const Pattern& pattern = song.patterns[p];
+        if (pattern.cells == nullptr) {
+            continue;
+        }
+        for (int32_t row = 0; row < pattern.rows; ++row) {
+            std::set<std::string> inRow;
+            const uint8_t* cell = pattern.cells + row * song.channelCount * cellBytes;
+            for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
+                std::string effect = ignoredEffect(cell[3], cell[4]);
+                if (!effect.empty()) {
+                    inRow.insert(effect);
+                }
+                std::string volume = ignoredVolume(cell[2]);
+                if (!volume.empty()) {
+                    inRow.insert(volume);
+                }
+            }
+            for (const std::string& name : inRow) {
+                ++rowCounts[name];
+            }
+        }
+    }
+    std::vector<IgnoredCommand> result;
+    for (const auto& [name, rows] : rowCounts) {
+        result.push_back({name, rows});
+    }
+    return result;
+}

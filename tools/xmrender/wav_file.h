@@ -1,0 +1,26 @@
+// A 16-bit stereo WAV file written to a temporary file beside its target
+// and moved onto the target only when it is complete.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct WavFile {
+    std::string target;
+    std::string temporary;
+    std::FILE* file = nullptr;
+    int32_t rate = 0;
+    uint64_t frames = 0;
+    bool failed = false;
+};
+
+// Creates the temporary file; false (with errno set) when it cannot.
+bool wavCreate(WavFile& wav, const std::string& target, int32_t rate);
+// Appends interleaved stereo frames.
+void wavWrite(WavFile& wav, const int16_t* samples, uint64_t frames);
+// Completes the header and renames the file onto its target; false when
+// anything failed, in which case the temporary file is removed.
+bool wavFinish(WavFile& wav);
+// Removes the temporary file without touching the target.
+void wavDiscard(WavFile& wav);
