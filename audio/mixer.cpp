@@ -14,9 +14,11 @@ namespace {
 constexpr double fractionScale = 1.0 / 2147483648.0;  // 2^-31
 constexpr uint64_t boundaryLimit = uint64_t{1} << 56;  // integer word 2^24
 
+// Gains are kept as floats: a double here lets GCC 12's vectoriser drop the
+// rounding to single precision when it builds both gains at once.
 struct Gains {
-    double left;
-    double right;
+    float left;
+    float right;
 };
 
 // The frame at position: linear interpolation with the 31 top bits of the
@@ -43,25 +45,24 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
         position = advance(position, signedStep);
         double v1 = frameAt(data, position);
         position = advance(position, signedStep);
-        out[0] = static_cast<float>(out[0] + v0 * gains.left);
-        out[1] = static_cast<float>(out[1] + v0 * gains.right);
-        out[2] = static_cast<float>(out[2] + v1 * gains.left);
-        out[3] = static_cast<float>(out[3] + v1 * gains.right);
+        out[0] = static_cast<float>(out[0] + v0 * static_cast<double>(gains.left));
+        out[1] = static_cast<float>(out[1] + v0 * static_cast<double>(gains.right));
+        out[2] = static_cast<float>(out[2] + v1 * static_cast<double>(gains.left));
+        out[3] = static_cast<float>(out[3] + v1 * static_cast<double>(gains.right));
     }
     if (frames & 1) {
         double v = frameAt(data, position);
         position = advance(position, signedStep);
-        out[0] = static_cast<float>(out[0] + v * gains.left);
-        out[1] = static_cast<float>(out[1] + v * gains.right);
+        out[0] = static_cast<float>(out[0] + v * static_cast<double>(gains.left));
+        out[1] = static_cast<float>(out[1] + v * static_cast<double>(gains.right));
     }
     return position;
 }
 
-// Frames under a volume ramp: the gains move after each frame.
+// Frames under a volume ramp: the gains move after each frame, kept in
+// double from frame to frame; left and right hold the gains reached.
 uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t position,
-                 uint64_t signedStep, Gains& gains, double incLeft, double incRight) {
-    double left = gains.left;
-    double right = gains.right;
+                 uint64_t signedStep, double& left, double& right, double incLeft, double incRight) {
     for (int32_t j = 0; j < frames; ++j, out += 2) {
         double v = frameAt(data, position);
         position = advance(position, signedStep);
@@ -70,7 +71,6 @@ uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t posit
         left += incLeft;
         right += incRight;
     }
-    gains = {left, right};
     return position;
 }
 
@@ -168,12 +168,14 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
                            static_cast<float>(voice.targetRight * static_cast<double>(gainScale))};
             position = mixSteady(out, span, sample.data, position, signedStep, gains);
         } else {
-            Gains gains = {static_cast<float>(voice.currentLeft * static_cast<double>(gainScale)),
+            Gains start = {static_cast<float>(voice.currentLeft * static_cast<double>(gainScale)),
                            static_cast<float>(voice.currentRight * static_cast<double>(gainScale))};
-            position = mixRamp(out, span, sample.data, position, signedStep, gains, incLeft, incRight);
+            double left = start.left;
+            double right = start.right;
+            position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft, incRight);
             if (span > 0) {
-                voice.currentLeft = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(gains.left * 255.0)));
-                voice.currentRight = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(gains.right * 255.0)));
+                voice.currentLeft = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(left * 255.0)));
+                voice.currentRight = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(right * 255.0)));
             }
             voice.rampRemaining -= span;
             if (voice.rampRemaining == 0 && span < unramped) {

@@ -71,34 +71,38 @@ void fillBlock() {
     ring.writeBlock = b + 1 < ring.blockCount ? b + 1 : 0;
 }
 
-bool playbackReset(Song* song) {
-    if (song == nullptr) {
-        return false;
-    }
-    song->globalVolume = song->initialGlobalVolume;
-    song->nextOrder = -1;
-    song->nextRow = -1;
-    song->speed = song->defaultSpeed;
-    song->row = 0;
-    song->order = 0;
-    song->tickSamplesLeft = 0;
-    song->tick = 0;
-    song->elapsedMs = 0;
-    song->restartOrder = 1;
-    audioSetBpm(*song, song->defaultBpm);
-    for (int32_t i = 0; i < song->channelCount && i < maxChannels; ++i) {
+void replayReset(Song& song) {
+    song.globalVolume = song.initialGlobalVolume;
+    song.nextOrder = -1;
+    song.nextRow = -1;
+    song.speed = song.defaultSpeed;
+    song.row = 0;
+    song.order = 0;
+    song.tickSamplesLeft = 0;
+    song.tick = 0;
+    song.elapsedMs = 0;
+    song.restartOrder = 1;
+    audioSetBpm(song, song.defaultBpm);
+    for (int32_t i = 0; i < song.channelCount && i < maxChannels; ++i) {
         channels[i] = Channel{};
         channels[i].voice = &voices[i];
         channels[i].voiceIndex = i;
     }
-    AudioOutput& out = audioOutput;
-    out.song = song;
-    allocateRing(out.ring);
-    out.ring.reportBlock = 0;
-    out.ring.writeBlock = 0;
+    audioOutput.song = &song;
+}
+
+bool playbackReset(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    replayReset(*song);
+    BlockRing& ring = audioOutput.ring;
+    allocateRing(ring);
+    ring.reportBlock = 0;
+    ring.writeBlock = 0;
     do {
         fillBlock();
-    } while (out.ring.writeBlock != 0);
+    } while (ring.writeBlock != 0);
     return true;
 }
 

@@ -17,6 +17,11 @@ bool audioStop(Song* song);
 int32_t audioGetOrder();
 int32_t audioGetRow();
 
+// The replay state of the start of playback: order 0, row 0, tick 0, no
+// jump pending, speed and tempo from the song, restartOrder 1, the global
+// volume; the used channels zeroed and bound to their voices; the song made
+// the one being played.
+void replayReset(Song& song);
 // The start of playback without a device, shared by the intro and the
 // tools: the song's replay state reset (restartOrder 1), the tempo from the
 // song, the used channels zeroed and bound to their voices, the ring

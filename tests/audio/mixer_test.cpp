@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "audio/output.h"
+#include "audio/voice.h"
+
+namespace {
+
+constexpr uint64_t one = uint64_t{1} << 32;
+
+// A sample with the layout the loader gives it: a zero frame ahead, the
+// frames, the guard frame and spare frames after.
+struct TestSample {
+    std::vector<int16_t> storage;
+    Sample sample = {};
+    TestSample(std::vector<int16_t> frames, uint8_t mode, uint32_t loopStart, uint32_t loopLength) {
+        storage.assign(8 + frames.size() + 8, 0);
+        std::copy(frames.begin(), frames.end(), storage.begin() + 8);
+        sample.data = storage.data() + 8;
+        sample.length = static_cast<uint32_t>(frames.size());
+        sample.loopMode = mode;
+        sample.loopStart = mode == loopNone ? 0 : loopStart;
+        sample.loopLength = mode == loopNone ? sample.length : loopLength;
+        uint32_t end = sample.loopStart + sample.loopLength;
+        if (mode == loopForward) {
+            sample.data[end] = sample.data[sample.loopStart];
+        } else if (mode == loopPingPong) {
+            sample.data[end] = sample.data[end - 1];
+        }
+    }
+};
+
+std::vector<int16_t> ramp(int count, int16_t scale = 100) {
+    std::vector<int16_t> frames;
+    for (int i = 0; i < count; ++i) {
+        frames.push_back(static_cast<int16_t>((i + 1) * scale));
+    }
+    return frames;
+}
+
+// Voice 0 alone, settled at volume 127 on the left and 0 on the right.
+Voice& soloVoice(const Sample& sample, uint64_t position = 0, uint64_t step = one) {
+    audioConfigure(44100);
+    Voice& voice = voices[0];
+    voice.sample = &sample;
+    voice.position = position;
+    voice.step = step;
+    voice.direction = voiceForward;
+    voice.targetLeft = voice.currentLeft = voice.rampTargetLeft = 127;
+    voice.targetRight = voice.currentRight = voice.rampTargetRight = 0;
+    return voice;
+}
+
+const float left127 = static_cast<float>(127 * static_cast<double>(gainScale));
+
+std::vector<float> leftOf(const std::vector<float>& mix) {
+    std::vector<float> out;
+    for (size_t i = 0; i < mix.size(); i += 2) {
+        out.push_back(mix[i]);
+    }
+    return out;
+}
+
+std::vector<float> scaled(const std::vector<double>& values) {
+    std::vector<float> out;
+    for (double v : values) {
+        out.push_back(static_cast<float>(v * left127));
+    }
+    return out;
+}
+
+TEST(Mixer, SampleWithoutLoopPlaysToItsEndAndStops) {
+    TestSample s(ramp(10), loopNone, 0, 0);
+    Voice& voice = soloVoice(s.sample);
+    std::vector<float> mix(2 * 16, 0.0f);
+    mixVoices(mix.data(), 16);
+    EXPECT_EQ(leftOf(mix), scaled({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(voice.sample, nullptr);
+    EXPECT_EQ(voice.position, 0u);
+    EXPECT_EQ(mix[1], 0.0f);
+}
+
+TEST(Mixer, InterpolationUses31FractionBits) {
+    TestSample s(ramp(10), loopNone, 0, 0);
+    Voice& half = soloVoice(s.sample, 0x80000000u);
+    std::vector<float> mix(2, 0.0f);
+    mixVoices(mix.data(), 1);
+    EXPECT_EQ(mix[0], scaled({150})[0]);
+    EXPECT_EQ(half.position, one + 0x80000000u);
+
+    Voice& lowBit = soloVoice(s.sample, 1);
+    mix.assign(2, 0.0f);
+    mixVoices(mix.data(), 1);
+    EXPECT_EQ(mix[0], scaled({100})[0]);
+    EXPECT_EQ(lowBit.position, one) << "the lowest fraction bit is dropped before the advance";
+}
+
+TEST(Mixer, BoundaryCountWithAFractionalStep) {
+    TestSample s(ramp(10), loopNone, 0, 0);
+    Voice& voice = soloVoice(s.sample, 0, one + one / 2);
+    std::vector<float> mix(2 * 10, 0.0f);
+    mixVoices(mix.data(), 10);
+    // Positions 0, 1.5, 3, ... 9: seven frames, the last between frame 9 and the zero after it.
+    std::vector<float> got = leftOf(mix);
+    std::vector<float> want = scaled({100, 250, 400, 550, 700, 850, 1000, 0, 0, 0});
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], want[i]) << i << " " << std::hexfloat << got[i] << " " << want[i];
+    }
+    EXPECT_EQ(voice.sample, nullptr);
+}
+
+TEST(Mixer, ForwardLoopWrapsBackToItsStart) {
+    TestSample s(ramp(8), loopForward, 2, 4);
+    Voice& voice = soloVoice(s.sample, 2 * one);
+    std::vector<float> mix(2 * 9, 0.0f);
+    mixVoices(mix.data(), 9);
+    EXPECT_EQ(leftOf(mix), scaled({300, 400, 500, 600, 300, 400, 500, 600, 300}));
+    EXPECT_EQ(voice.position, 3 * one);
+    EXPECT_EQ(voice.sample, &s.sample);
+}
+
+TEST(Mixer, PingPongReflectsOneUnitShortOfTheMirror) {
+    TestSample s(ramp(8), loopPingPong, 2, 4);  // E = 6
+    Voice& voice = soloVoice(s.sample, 2 * one);
+    std::vector<float> mix(2 * 4, 0.0f);
+    mixVoices(mix.data(), 4);
+    EXPECT_EQ(voice.position, 6 * one - 1);
+    EXPECT_EQ(voice.direction, voiceBackward);
+    EXPECT_EQ(leftOf(mix), scaled({300, 400, 500, 600}));
+
+    // Backward from just under 6: frame 5 and (almost all of) frame 6, the
+    // guard copy of frame 5; four frames later it passes frame 2 and turns.
+    mix.assign(2 * 4, 0.0f);
+    mixVoices(mix.data(), 4);
+    double t = static_cast<double>(0xFFFFFFFFu >> 1) / 2147483648.0;
+    EXPECT_EQ(mix[0], static_cast<float>((600 + t * 0) * left127));
+    EXPECT_EQ(voice.direction, voiceForward);
+    EXPECT_EQ(voice.position, 2 * one + 1) << "2 - 2 units, mirrored at 2 and one unit short";
+}
+
+TEST(Mixer, PingPongAtLoopStartZeroReadsSilenceBeforeTheSample) {
+    TestSample s(ramp(4, 1000), loopPingPong, 0, 4);
+    Voice& voice = soloVoice(s.sample, 1 * one);
+    voice.direction = voiceBackward;
+    std::vector<float> mix(2 * 3, 0.0f);
+    mixVoices(mix.data(), 3);
+    // Frame 1, then the reflection at frame 0 lands one unit below it:
+    // between the zero frame ahead of the sample and frame 0.
+    EXPECT_EQ(voice.direction, voiceForward);
+    double t = static_cast<double>(0xFFFFFFFFu >> 1) / 2147483648.0;
+    EXPECT_EQ(leftOf(mix), scaled({2000, t * 1000, 1000 + t * 1000}));
+}
+
+TEST(Mixer, PositionOnTheBoundaryMixesNothingBeforeLooping) {
+    TestSample s(ramp(8), loopForward, 2, 4);
+    Voice& voice = soloVoice(s.sample, 6 * one);
+    voice.targetLeft = 0;  // a new target: the zero-frame span keeps the current volume
+    std::vector<float> mix(2, 0.0f);
+    mixVoices(mix.data(), 1);
+    EXPECT_EQ(mix[0], scaled({300})[0]);
+    EXPECT_EQ(voice.rampRemaining, 127);
+}
+
+TEST(Mixer, OddSpansAtSteadyVolume) {
+    TestSample s(ramp(20), loopNone, 0, 0);
+    soloVoice(s.sample);
+    std::vector<float> mix(2 * 7, 1.0f);
+    mixVoices(mix.data(), 7);
+    std::vector<float> expected;
+    for (int i = 1; i <= 7; ++i) {
+        expected.push_back(static_cast<float>(1.0f + 100.0 * i * left127));
+    }
+    EXPECT_EQ(leftOf(mix), expected);
+}
+
+TEST(Mixer, UninterruptedRampsEndOnTheirTargets) {
+    std::vector<int16_t> flat(4096, 1000);
+    TestSample s(flat, loopForward, 0, 4096);
+    std::vector<float> mix(2 * 128);
+    for (int from = 0; from < 128; ++from) {
+        for (int to = 0; to < 128; ++to) {
+            Voice& voice = soloVoice(s.sample);
+            voice.currentLeft = static_cast<uint8_t>(from);
+            voice.targetLeft = static_cast<uint8_t>(to);
+            voice.currentRight = static_cast<uint8_t>(to);
+            voice.targetRight = static_cast<uint8_t>(from);
+            mixVoices(mix.data(), 128);
+            ASSERT_EQ(voice.currentLeft, to) << from << " -> " << to;
+            ASSERT_EQ(voice.currentRight, from) << to << " -> " << from;
+            ASSERT_EQ(voice.rampRemaining, 0);
+        }
+    }
+}
+
+TEST(Mixer, RampFromSilenceToFullLeft) {
+    std::vector<int16_t> flat(1024, 1000);
+    TestSample s(flat, loopForward, 0, 1024);
+    Voice& voice = soloVoice(s.sample);
+    voice.currentLeft = 0;
+    voice.rampTargetLeft = 0;
+    std::vector<float> mix(2 * 130, 0.0f);
+    mixVoices(mix.data(), 130);
+    float increment = static_cast<float>(127 * static_cast<double>(gainScale) * 0.0078125f);
+    EXPECT_EQ(voice.rampIncLeft, increment);
+    EXPECT_EQ(voice.rampIncRight, 0.0f);
+    double gain = 0;
+    for (int i = 0; i < 128; ++i) {
+        ASSERT_EQ(mix[2 * i], static_cast<float>(1000 * gain)) << i;
+        gain += increment;
+    }
+    EXPECT_EQ(mix[2 * 128], scaled({1000})[0]) << "steady after the ramp";
+    EXPECT_EQ(voice.currentLeft, 127);
+    EXPECT_EQ(voice.rampRemaining, 0);
+}
+
+TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
+    std::vector<int16_t> flat(1024, 1000);
+    TestSample s(flat, loopForward, 0, 1024);
+    Voice& voice = soloVoice(s.sample);
+    voice.currentLeft = 0;
+    voice.rampTargetLeft = 0;
+    std::vector<float> mix(2 * 128, 0.0f);
+    mixVoices(mix.data(), 50);
+    EXPECT_EQ(voice.rampRemaining, 78);
+    float increment = voice.rampIncLeft;
+    uint8_t reached = voice.currentLeft;
+    EXPECT_EQ(reached, static_cast<uint8_t>(std::nearbyint(50 * static_cast<double>(increment) * 255)));
+    mixVoices(mix.data() + 100, 78);
+    EXPECT_EQ(voice.rampIncLeft, increment);
+    EXPECT_EQ(voice.rampRemaining, 0);
+    // The second part starts from the rounded volume reached after 50 frames.
+    EXPECT_EQ(mix[100], static_cast<float>(1000 * static_cast<double>(static_cast<float>(reached * static_cast<double>(gainScale)))));
+
+    // A new target starts a full ramp from where the volume stands.
+    voice.targetLeft = 20;
+    mixVoices(mix.data(), 1);
+    EXPECT_EQ(voice.rampRemaining, 127);
+    EXPECT_EQ(voice.rampTargetLeft, 20);
+}
+
+TEST(Mixer, ConversionRoundsToEvenAndClamps) {
+    std::vector<float> mix = {0.5f, 1.5f, -0.5f, 32767.6f, -40000.0f, 2.5f, -1.5f, 40000.0f,
+                              0.49f, -32768.4f, 3.5f, 100.0f, -2.5f};
+    std::vector<int16_t> expected = {0, 2, 0, 32767, -32768, 2, -2, 32767, 0, -32768, 4, 100, -2};
+    mix.push_back(0.0f);  // the count is in frames
+    expected.push_back(0);
+    std::vector<int16_t> pcm(mix.size(), 99);
+    pcm16FromMix(pcm.data(), mix.data(), static_cast<int32_t>(mix.size() / 2));
+    EXPECT_EQ(pcm, expected);
+    pcm16FromMix(nullptr, mix.data(), 1);
+    pcm16FromMix(pcm.data(), mix.data(), 0);
+}
+
+}  // namespace

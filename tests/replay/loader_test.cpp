@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/embedded.h"
+#include "replay/loader.h"
+#include "replay/song.h"
+#include "tests/replay/xm_fixture.h"
+
+namespace {
+
+using fixture::ModuleSpec;
+
+struct Loaded {
+    std::vector<uint8_t> bytes;
+    Song* song;
+    std::string reason;
+    explicit Loaded(const ModuleSpec& spec) : bytes(fixture::build(spec)) {
+        song = fixture::load(bytes, &reason);
+    }
+    explicit Loaded(std::vector<uint8_t> raw) : bytes(std::move(raw)) {
+        song = fixture::load(bytes, &reason);
+    }
+    ~Loaded() { songFree(song); }
+    const uint8_t* cell(int pattern, int row, int channel) const {
+        return song->patterns[pattern].cells + (row * song->channelCount + channel) * cellBytes;
+    }
+    const Sample& sample(int instrument, int s = 0) const {
+        return *song->instruments[instrument].samples[s];
+    }
+};
+
+TEST(Loader, UnpacksPatternCells) {
+    ModuleSpec spec;
+    spec.channels = 2;
+    fixture::PatternSpec pattern;
+    pattern.rows = 2;
+    pattern.packed = {
+        0x83, 49, 3,              // note and instrument
+        0x98, 0x0F, 0x06,         // effect and parameter
+        0x90, 0x22,               // parameter alone
+        61, 130, 0x40, 0x0C, 0x20, // a full cell; note 61, instrument 130 becomes 0
+    };
+    spec.patterns = {pattern};
+    spec.orders = {0};
+    Loaded loaded(spec);
+    ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    const uint8_t expected[4][5] = {{49, 3, 0, 0, 0}, {0, 0, 0, 0x0F, 0x06}, {0, 0, 0, 0, 0x22}, {61, 0, 0x40, 0x0C, 0x20}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(std::memcmp(loaded.cell(0, c / 2, c % 2), expected[c], 5), 0) << "cell " << c;
+    }
+}
+
+TEST(Loader, KeyOffAndInstrumentBytes) {
+    ModuleSpec spec;
+    fixture::cell(spec, 0, 0, 0) = {97, 129, 0, 0, 0};
+    fixture::cell(spec, 0, 1, 0) = {96, 128, 0, 0, 0};
+    Loaded loaded(spec);
+    ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    EXPECT_EQ(loaded.cell(0, 0, 0)[0], keyOffNote);
+    EXPECT_EQ(loaded.cell(0, 0, 0)[1], 0);
+    EXPECT_EQ(loaded.cell(0, 1, 0)[0], 96);
+    EXPECT_EQ(loaded.cell(0, 1, 0)[1], 128);
+}
+
+TEST(Loader, PatternCountsAndMissingPatterns) {
+    ModuleSpec spec;
+    spec.orders = {0, 3, 1};
+    spec.patterns.assign(2, fixture::PatternSpec{});
+    spec.patterns[1].rows = 32;
+    spec.patterns[1].emptyPacked = true;
+    Loaded loaded(spec);
+    ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    EXPECT_EQ(loaded.song->usedPatternCount, 4);
+    EXPECT_EQ(loaded.song->patternCount, 4);
+    EXPECT_EQ(loaded.song->patterns[1].rows, 32);
+    ASSERT_NE(loaded.song->patterns[1].cells, nullptr);
+    for (int p : {2, 3}) {
+        EXPECT_EQ(loaded.song->patterns[p].rows, 64);
+        EXPECT_NE(loaded.song->patterns[p].cells, nullptr);
+    }
+
+    ModuleSpec stored = spec;
+    stored.orders = {0, 1, 0};
+    stored.orders.resize(5, 1);
+    stored.songLength = 2;  // order entries past the length are ignored
+    stored.patterns.assign(6, fixture::PatternSpec{});
+    Loaded more(stored);
+    ASSERT_NE(more.song, nullptr) << more.reason;
+    EXPECT_EQ(more.song->usedPatternCount, 2);
+    EXPECT_EQ(more.song->patternCount, 6);
+}
+
+TEST(Loader, SampleLoopsAndLengths) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint32_t lengthBytes, loopStart, loopLength;
+        uint8_t mode;
+        uint32_t length, frameLoopStart, frameLoopLength;
+    } cases[] = {
+        {"no loop covers the sample", 0, 40, 10, 20, loopNone, 40, 0, 40},
+        {"forward", 1, 40, 10, 20, loopForward, 40, 10, 20},
+        {"type 3 is ping-pong", 3, 40, 10, 20, loopPingPong, 40, 10, 20},
+        {"zero-length forward loop", 1, 40, 10, 0, loopNone, 40, 0, 40},
+        {"zero-length ping-pong loop", 2, 40, 10, 0, loopNone, 40, 0, 40},
+        {"odd 16-bit length", 0x11, 1001, 100, 401, loopForward, 500, 50, 200},
+        {"loop reaching past the end is cut", 1, 40, 30, 50, loopForward, 40, 30, 10},
+        {"loop starting past the end becomes no loop", 1, 40, 60, 10, loopNone, 40, 0, 40},
+    };
+    for (const Case& c : cases) {
+        ModuleSpec spec;
+        fixture::InstrumentSpec instrument;
+        fixture::SampleSpec sample;
+        sample.data.assign(c.lengthBytes, 1);
+        sample.type = c.type;
+        sample.loopStart = c.loopStart;
+        sample.loopLength = c.loopLength;
+        instrument.samples = {sample};
+        spec.instruments = {instrument};
+        Loaded loaded(spec);
+        ASSERT_NE(loaded.song, nullptr) << c.name << ": " << loaded.reason;
+        const Sample& s = loaded.sample(0);
+        EXPECT_EQ(s.loopMode, c.mode) << c.name;
+        EXPECT_EQ(s.length, c.length) << c.name;
+        EXPECT_EQ(s.loopStart, c.frameLoopStart) << c.name;
+        EXPECT_EQ(s.loopLength, c.frameLoopLength) << c.name;
+    }
+}
+
+TEST(Loader, OddSixteenBitLengthLeavesItsLastByteInTheStream) {
+    // 1001 bytes make 500 frames and 1000 bytes are read: the next sample
+    // starts one byte early, on the stray byte.
+    ModuleSpec spec;
+    fixture::InstrumentSpec instrument;
+    fixture::SampleSpec wide;
+    wide.type = 0x10;
+    wide.data.assign(1001, 0);
+    wide.data[1000] = 7;
+    fixture::SampleSpec narrow;
+    narrow.data = {5, 1};
+    instrument.samples = {wide, narrow};
+    spec.instruments = {instrument};
+    Loaded loaded(spec);
+    ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    const Sample& second = loaded.sample(0, 1);
+    EXPECT_EQ(second.data[0], 7 * 256);
+    EXPECT_EQ(second.data[1], 12 * 256);
+}
+
+TEST(Loader, DeltaDecodingAndGuardFrames) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint8_t type;
+        uint32_t loopStart, loopLength;
+        std::vector<int16_t> frames;  // the frames, then the guard frame
+    } cases[] = {
+        {"8-bit deltas", {1, 1, 1}, 0, 0, 0, {256, 512, 768, 0}},
+        {"8-bit wrap", {0x7F, 0x02}, 0, 0, 0, {0x7F00, -0x7F00, 0}},
+        {"16-bit deltas", {0x00, 0x10, 0x00, 0x10, 0x01, 0x00}, 0x10, 0, 0, {0x1000, 0x2000, 0x2001, 0}},
+        {"16-bit wrap", {0xFF, 0x7F, 0x02, 0x00}, 0x10, 0, 0, {32767, -32767, 0}},
+        {"forward guard copies the loop start over frame 3", {1, 1, 1, 1}, 1, 1, 2, {256, 512, 768, 512, 0}},
+        {"ping-pong guard copies the loop end over frame 3", {1, 1, 1, 1}, 2, 1, 2, {256, 512, 768, 768, 0}},
+    };
+    for (const Case& c : cases) {
+        ModuleSpec spec;
+        fixture::InstrumentSpec instrument;
+        fixture::SampleSpec sample;
+        sample.data = c.bytes;
+        sample.type = c.type;
+        sample.loopStart = c.loopStart;
+        sample.loopLength = c.loopLength;
+        instrument.samples = {sample};
+        spec.instruments = {instrument};
+        Loaded loaded(spec);
+        ASSERT_NE(loaded.song, nullptr) << c.name << ": " << loaded.reason;
+        const Sample& s = loaded.sample(0);
+        std::vector<int16_t> frames(s.data, s.data + c.frames.size());
+        EXPECT_EQ(frames, c.frames) << c.name;
+        EXPECT_EQ(s.data[-1], 0) << c.name << ": the frame before the sample reads as zero";
+    }
+}
+
+TEST(Loader, ForwardAndPingPongGuardAtFrame30) {
+    for (uint8_t type : {uint8_t{1}, uint8_t{2}}) {
+        ModuleSpec spec;
+        fixture::InstrumentSpec instrument;
+        fixture::SampleSpec sample;
+        sample.data.assign(40, 1);  // frames 256, 512, ...
+        sample.type = type;
+        sample.loopStart = 10;
+        sample.loopLength = 20;
+        instrument.samples = {sample};
+        spec.instruments = {instrument};
+        Loaded loaded(spec);
+        ASSERT_NE(loaded.song, nullptr);
+        const Sample& s = loaded.sample(0);
+        EXPECT_EQ(s.data[30], type == 1 ? s.data[10] : s.data[29]);
+        EXPECT_NE(s.data[10], s.data[29]);
+    }
+}
+
+TEST(Loader, InstrumentFields) {
+    ModuleSpec spec;
+    fixture::InstrumentSpec instrument = fixture::toneInstrument({1, 2, 3});
+    instrument.fadeout = 300;
+    instrument.volume.points = {{0, 64}};
+    instrument.volume.type = envelopeOn;  // one point is not an envelope
+    instrument.panning.points = {{0, 32}, {10, 0}};
+    instrument.panning.type = envelopeOn;
+    instrument.sampleMap[5] = 20;
+    spec.instruments = {instrument, instrument};
+    spec.instruments[1].samples.push_back(spec.instruments[1].samples[0]);
+    spec.instruments.push_back(fixture::InstrumentSpec{});  // no samples
+    Loaded loaded(spec);
+    ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    const Instrument& first = loaded.song->instruments[0];
+    EXPECT_EQ(first.fadeout, 600);
+    EXPECT_EQ(first.volType, 0);
+    EXPECT_EQ(first.panType, envelopeOn);
+    EXPECT_EQ(first.panEnv[1].x, 10);
+    EXPECT_EQ(first.sampleMap[5], 20);
+    const Instrument& second = loaded.song->instruments[1];
+    EXPECT_EQ(second.sampleCount, 2);
+    EXPECT_NE(second.samples[1], &emptySample);
+    for (int s = 2; s < 16; ++s) {
+        EXPECT_EQ(second.samples[s], &emptySample);
+    }
+    const Instrument& empty = loaded.song->instruments[2];
+    EXPECT_EQ(empty.sampleCount, 0);
+    EXPECT_EQ(empty.samples[0], &emptySample);
+    EXPECT_EQ(loaded.song->tickFunction != nullptr, true);
+    EXPECT_EQ(loaded.song->initialGlobalVolume, 64);
+}
+
+TEST(Loader, SeventeenSamplesFitInOneInstrument) {
+    ModuleSpec spec;
+    fixture::InstrumentSpec instrument = fixture::toneInstrument({1});
+    instrument.samples.assign(16, instrument.samples[0]);
+    spec.instruments = {instrument};
+    Loaded sixteen(spec);
+    EXPECT_NE(sixteen.song, nullptr) << sixteen.reason;
+
+    spec.instruments[0].samples.push_back(instrument.samples[0]);
+    spec.instruments.insert(spec.instruments.begin(), fixture::toneInstrument({1}));
+    Loaded seventeen(spec);
+    EXPECT_EQ(seventeen.song, nullptr);
+    EXPECT_EQ(seventeen.reason, "instrument 2 has 17 samples (at most 16)");
+}
+
+TEST(Loader, RefusesWhatItCannotHold) {
+    struct Case {
+        const char* name;
+        ModuleSpec spec;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    {
+        ModuleSpec s;
+        s.channels = 33;
+        cases.push_back({"33 channels", s, "33 channels (1 to 32 supported)"});
+    }
+    {
+        ModuleSpec s;
+        s.channels = 0;
+        cases.push_back({"no channels", s, "0 channels (1 to 32 supported)"});
+    }
+    {
+        ModuleSpec s;
+        s.songLength = 0;
+        cases.push_back({"no orders", s, "song length 0 (1 to 256 supported)"});
+    }
+    {
+        ModuleSpec s;
+        s.songLength = 300;
+        cases.push_back({"too many orders", s, "song length 300 (1 to 256 supported)"});
+    }
+    {
+        ModuleSpec s;
+        s.bpm = 0;
+        cases.push_back({"no tempo", s, "default BPM 0"});
+    }
+    {
+        ModuleSpec s;
+        s.patterns[0].rows = 300;
+        cases.push_back({"long pattern", s, "pattern 0 has 300 rows (at most 256)"});
+    }
+    for (const Case& c : cases) {
+        Loaded loaded(c.spec);
+        EXPECT_EQ(loaded.song, nullptr) << c.name;
+        EXPECT_EQ(loaded.reason, c.reason) << c.name;
+    }
+
+    Loaded wrong(std::vector<uint8_t>{'E', 'x', 't', 'e', 'n', 'd', 'e', 'd', ' ', 'M', 'o', 'd', 'u', 'l', 'e', ':', '!'});
+    EXPECT_EQ(wrong.song, nullptr);
+    EXPECT_EQ(wrong.reason, "not an XM module (no \"Extended Module: \" signature)");
+    Loaded empty(std::vector<uint8_t>{});
+    EXPECT_EQ(empty.reason, "the file is empty");
+}
+
+ModuleSpec richModule() {
+    ModuleSpec spec;
+    spec.channels = 3;
+    spec.orders = {0, 1};
+    spec.patterns.assign(2, fixture::PatternSpec{});
+    for (int row = 0; row < 64; ++row) {
+        fixture::cell(spec, 0, row, row % 3) = {static_cast<uint8_t>(1 + row), 1, 0x40, 0x0A, 0x0F};
+    }
+    fixture::InstrumentSpec instrument = fixture::toneInstrument(std::vector<int8_t>(300, 20), 1, 10, 100);
+    instrument.volume.points = {{0, 64}, {10, 0}};
+    instrument.volume.type = envelopeOn;
+    spec.instruments = {instrument, instrument};
+    return spec;
+}
+
+TEST(Loader, EveryTruncationIsRefused) {
+    std::vector<uint8_t> whole = fixture::build(richModule());
+    {
+        Loaded loaded(whole);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+    }
+    for (size_t size = 0; size < whole.size(); ++size) {
+        Loaded loaded(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(size)));
+        EXPECT_EQ(loaded.song, nullptr) << "cut at " << size;
+        EXPECT_FALSE(loaded.reason.empty()) << "cut at " << size;
+    }
+}
+
+TEST(Loader, RandomAndCorruptedBytesNeverBreakIt) {
+    std::vector<uint8_t> whole = fixture::build(richModule());
+    std::mt19937 random(1234);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = whole;
+        int flips = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < flips; ++i) {
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        }
+        if (round % 3 == 0) {
+            bytes.resize(random() % bytes.size());
+        }
+        if (round % 5 == 0) {
+            for (size_t i = 17; i < bytes.size(); ++i) {
+                bytes[i] = static_cast<uint8_t>(random());
+            }
+        }
+        Loaded loaded(bytes);
+        if (loaded.song == nullptr) {
+            EXPECT_FALSE(loaded.reason.empty());
+        }
+    }
+}
+
+TEST(Loader, TheEmbeddedPlaceholderIsRefused) {
+    if (moduleDataSize > 4 && (moduleData[0] | moduleData[1] | moduleData[2] | moduleData[3])) {
+        Song* song = songLoad();
+        EXPECT_NE(song, nullptr);
+        EXPECT_TRUE(songFree(song));
+    } else {
+        EXPECT_EQ(songLoad(), nullptr);
+    }
+    EXPECT_FALSE(songFree(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "replay/effects.h"
+#include "tests/replay/player.h"
+
+namespace {
+
+using fixture::Cell;
+using fixture::ModuleSpec;
+using fixture::Player;
+
+// Eight orders over eight 64-row patterns, four channels, every tick a row tick.
+ModuleSpec orders(int channels = 4) {
+    ModuleSpec spec;
+    spec.channels = channels;
+    spec.speed = 1;
+    spec.orders = {0, 1, 2, 3, 4, 5, 6, 7};
+    spec.patterns.assign(8, fixture::PatternSpec{});
+    spec.instruments.push_back(fixture::loopedTone());
+    return spec;
+}
+
+struct Position {
+    int32_t order;
+    int32_t row;
+    bool operator==(const Position&) const = default;
+};
+
+// Where the replay stands on the row tick after the first one.
+Position afterFirstRow(const ModuleSpec& spec) {
+    Player player(spec);
+    player.tick(2);
+    return {player.song->order, player.song->row};
+}
+
+TEST(Rows, JumpsAndBreaksInEitherChannelOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Cell>> cells;  // channel, cell on row 0 of order 0
+        Position expected;
+    } cases[] = {
+        {"B05 then D10", {{0, {0, 0, 0, effectPositionJump, 0x05}}, {2, {0, 0, 0, effectPatternBreak, 0x10}}}, {5, 10}},
+        {"D10 then B05", {{0, {0, 0, 0, effectPatternBreak, 0x10}}, {2, {0, 0, 0, effectPositionJump, 0x05}}}, {5, 0}},
+        {"D64 reads as 64 and gives row 0", {{1, {0, 0, 0, effectPatternBreak, 0x64}}}, {1, 0}},
+        {"D3A reads as 40", {{1, {0, 0, 0, effectPatternBreak, 0x3A}}}, {1, 40}},
+        {"B past the song goes to order 0", {{3, {0, 0, 0, effectPositionJump, 0x20}}}, {0, 0}},
+        {"no effect moves one row", {}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ModuleSpec spec = orders();
+        for (const auto& [channel, cell] : c.cells) {
+            fixture::cell(spec, 0, 0, channel) = cell;
+        }
+        EXPECT_EQ(afterFirstRow(spec), c.expected) << c.name;
+    }
+}
+
+TEST(Rows, BreakOnTheLastOrderWrapsToOrderZero) {
+    ModuleSpec spec = orders();
+    fixture::cell(spec, 7, 0, 0) = {0, 0, 0, effectPatternBreak, 0x05};
+    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectPositionJump, 0x07};
+    Player player(spec);
+    player.tick(3);
+    EXPECT_EQ(player.song->order, 0);
+    EXPECT_EQ(player.song->row, 5);
+}
+
+TEST(Rows, TheLastRowOfTheLastOrderGoesToTheRestartOrder) {
+    ModuleSpec spec = orders();
+    spec.orders = {0, 1, 2};
+    spec.restart = 0;  // the start of playback makes it 1 whatever the file says
+    Player player(spec);
+    player.tick(3 * 64);
+    EXPECT_EQ(player.song->order, 2);
+    EXPECT_EQ(player.song->row, 63);
+    player.tick();
+    EXPECT_EQ(player.song->order, 1);
+    EXPECT_EQ(player.song->row, 0);
+}
+
+TEST(Rows, ARestartOrderPastTheSongStartsOverAtOrderZero) {
+    ModuleSpec spec = orders();
+    spec.orders = {0};
+    Player player(spec);  // one order: restartOrder 1 lies past it
+    player.tick(64);
+    player.tick();
+    EXPECT_EQ(player.song->order, 0);
+    EXPECT_EQ(player.song->row, 0);
+}
+
+TEST(Rows, ABreakToARowTheNextPatternLacksStartsItAtRowZero) {
+    ModuleSpec spec = orders();
+    spec.patterns[1].rows = 16;
+    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectPatternBreak, 0x20};
+    fixture::cell(spec, 1, 0, 1) = {49, 1, 0, 0, 0};
+    Player player(spec);
+    player.tick(2);
+    EXPECT_EQ(player.song->order, 1);
+    EXPECT_EQ(player.song->row, 0);
+    EXPECT_EQ(player.channel(1).period, 4608) << "row 0 of the short pattern was played";
+}
+
+TEST(Rows, NotesOutsideTheScaleCountAsNoNote) {
+    for (int note : {98, 120, 254}) {
+        ModuleSpec spec = orders(1);
+        fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 0, 0};
+        fixture::cell(spec, 0, 1, 0) = {static_cast<uint8_t>(note), 0, 0, 0, 0};
+        Player player(spec);
+        player.tick();
+        player.voice().position = uint64_t{9} << 32;
+        player.tick();
+        EXPECT_EQ(player.channel().note, 48) << note;
+        EXPECT_FALSE(player.channel().updateFlags & updRestart) << note;
+        EXPECT_EQ(player.voice().position, uint64_t{9} << 32) << note;
+    }
+}
+
+TEST(Rows, SpeedAndTempo) {
+    ModuleSpec spec = orders(1);
+    spec.speed = 3;
+    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectSpeed, 0x02};
+    fixture::cell(spec, 0, 2, 0) = {0, 0, 0, effectSpeed, 0x40};
+    fixture::cell(spec, 0, 3, 0) = {0, 0, 0, effectSpeed, 0x00};
+    Player player(spec);
+    EXPECT_EQ(player.song->samplesPerTick, 882);
+    player.tick();
+    EXPECT_EQ(player.song->speed, 2);
+    player.tick(4);  // the rest of row 0, row 1, row 2's row tick
+    EXPECT_EQ(player.song->row, 2);
+    EXPECT_EQ(player.song->bpm, 64);
+    EXPECT_EQ(player.song->samplesPerTick, 1722);
+    player.tick(2);  // row 3: F00 makes every tick a row tick
+    EXPECT_EQ(player.song->speed, 0);
+    player.tick();
+    EXPECT_EQ(player.song->row, 4);
+    player.tick();
+    EXPECT_EQ(player.song->row, 5);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "tests/replay/xm_fixture.h"
+
+#include <cstring>
+
+#include "replay/loader.h"
+#include "replay/memfile.h"
+
+namespace fixture {
+
+namespace {
+
+void put8(std::vector<uint8_t>& out, uint32_t v) { out.push_back(static_cast<uint8_t>(v)); }
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    put8(out, v);
+    put8(out, v >> 8);
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+void putBytes(std::vector<uint8_t>& out, const void* bytes, size_t count) {
+    size_t at = out.size();
+    out.resize(at + count);
+    std::memcpy(out.data() + at, bytes, count);
+}
+
+void packCell(std::vector<uint8_t>& out, const Cell& c) {
+    const uint8_t fields[5] = {c.note, c.instrument, c.volume, c.effect, c.parameter};
+    bool full = true;
+    for (uint8_t f : fields) {
+        full = full && f != 0;
+    }
+    if (full) {
+        out.insert(out.end(), fields, fields + 5);
+        return;
+    }
+    uint8_t mask = 0x80;
+    for (int i = 0; i < 5; ++i) {
+        if (fields[i] != 0) {
+            mask |= static_cast<uint8_t>(1 << i);
+        }
+    }
+    out.push_back(mask);
+    for (uint8_t f : fields) {
+        if (f != 0) {
+            out.push_back(f);
+        }
+    }
+}
+
+void putEnvelope(std::vector<uint8_t>& out, const EnvelopeSpec& e) {
+    for (size_t i = 0; i < 12; ++i) {
+        EnvelopePoint p = i < e.points.size() ? e.points[i] : EnvelopePoint{0, 0};
+        put16(out, p.x);
+        put16(out, p.y);
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> build(const ModuleSpec& spec) {
+    std::vector<uint8_t> out;
+    putBytes(out, "Extended Module: ", 17);
+    const char name[20] = "fixture";
+    putBytes(out, name, 20);
+    out.push_back(0x1A);
+    const char tracker[20] = "fixture builder";
+    putBytes(out, tracker, 20);
+    put16(out, 0x0104);
+    put32(out, 276);
+    int32_t songLength = spec.songLength >= 0 ? spec.songLength : static_cast<int32_t>(spec.orders.size());
+    put16(out, static_cast<uint16_t>(songLength));
+    put16(out, static_cast<uint16_t>(spec.restart));
+    put16(out, static_cast<uint16_t>(spec.channels));
+    int32_t stored = spec.storedPatterns >= 0 ? spec.storedPatterns : static_cast<int32_t>(spec.patterns.size());
+    put16(out, static_cast<uint16_t>(stored));
+    put16(out, static_cast<uint16_t>(spec.instruments.size()));
+    put16(out, spec.flags);
+    put16(out, static_cast<uint16_t>(spec.speed));
+    put16(out, static_cast<uint16_t>(spec.bpm));
+    for (int i = 0; i < 256; ++i) {
+        put8(out, i < static_cast<int>(spec.orders.size()) ? spec.orders[i] : 0);
+    }
+    for (int32_t p = 0; p < stored; ++p) {
+        const PatternSpec& pattern = spec.patterns[p];
+        std::vector<uint8_t> packed = pattern.packed;
+        if (packed.empty() && !pattern.emptyPacked) {
+            for (int32_t i = 0; i < pattern.rows * spec.channels; ++i) {
+                packCell(packed, i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i] : Cell{});
+            }
+        }
+        put32(out, 9);
+        put8(out, 0);
+        put16(out, static_cast<uint16_t>(pattern.rows));
+        put16(out, pattern.emptyPacked ? 0 : static_cast<uint16_t>(packed.size()));
+        out.insert(out.end(), packed.begin(), packed.end());
+    }
+    for (const InstrumentSpec& instrument : spec.instruments) {
+        int32_t count = instrument.declaredSamples >= 0 ? instrument.declaredSamples
+                                                        : static_cast<int32_t>(instrument.samples.size());
+        uint32_t headerSize = count > 0 ? 263 : 29;
+        size_t start = out.size();
+        put32(out, headerSize);
+        for (int i = 0; i < 22; ++i) {
+            put8(out, 0);
+        }
+        put8(out, 0);
+        put16(out, static_cast<uint16_t>(count));
+        if (count > 0) {
+            put32(out, 40);
+            out.insert(out.end(), instrument.sampleMap, instrument.sampleMap + 96);
+            putEnvelope(out, instrument.volume);
+            putEnvelope(out, instrument.panning);
+            put8(out, static_cast<uint32_t>(instrument.volume.points.size()));
+            put8(out, static_cast<uint32_t>(instrument.panning.points.size()));
+            put8(out, instrument.volume.sustain);
+            put8(out, instrument.volume.loopStart);
+            put8(out, instrument.volume.loopEnd);
+            put8(out, instrument.panning.sustain);
+            put8(out, instrument.panning.loopStart);
+            put8(out, instrument.panning.loopEnd);
+            put8(out, instrument.volume.type);
+            put8(out, instrument.panning.type);
+            put8(out, instrument.vibratoType);
+            put8(out, instrument.vibratoSweep);
+            put8(out, instrument.vibratoDepth);
+            put8(out, instrument.vibratoRate);
+            put16(out, instrument.fadeout);
+        }
+        out.resize(start + headerSize, 0);
+        for (const SampleSpec& s : instrument.samples) {
+            put32(out, s.lengthBytes != 0 ? s.lengthBytes : static_cast<uint32_t>(s.data.size()));
+            put32(out, s.loopStart);
+            put32(out, s.loopLength);
+            put8(out, s.volume);
+            put8(out, static_cast<uint8_t>(s.finetune));
+            put8(out, s.type);
+            put8(out, s.panning);
+            put8(out, static_cast<uint8_t>(s.relativeNote));
+            for (int i = 0; i < 23; ++i) {
+                put8(out, 0);
+            }
+        }
+        for (const SampleSpec& s : instrument.samples) {
+            out.insert(out.end(), s.data.begin(), s.data.end());
+        }
+    }
+    return out;
+}
+
+InstrumentSpec toneInstrument(const std::vector<int8_t>& frames, uint8_t type, uint32_t loopStart,
+                              uint32_t loopLength) {
+    InstrumentSpec instrument;
+    SampleSpec sample;
+    int8_t previous = 0;
+    for (int8_t f : frames) {
+        sample.data.push_back(static_cast<uint8_t>(f - previous));
+        previous = f;
+    }
+    sample.type = type;
+    sample.loopStart = loopStart;
+    sample.loopLength = loopLength;
+    instrument.samples.push_back(sample);
+    return instrument;
+}
+
+Song* load(const std::vector<uint8_t>& bytes, std::string* reason) {
+    memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return songLoadCurrent(reason);
+}
+
+Cell& cell(ModuleSpec& spec, int32_t pattern, int32_t row, int32_t channel) {
+    PatternSpec& p = spec.patterns[pattern];
+    size_t index = static_cast<size_t>(row * spec.channels + channel);
+    if (p.cells.size() <= index) {
+        p.cells.resize(index + 1);
+    }
+    return p.cells[index];
+}
+
+}  // namespace fixture

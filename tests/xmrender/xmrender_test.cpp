@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audio/output.h"
+#include "audio/playback.h"
+#include "replay/loader.h"
+#include "replay/memfile.h"
+#include "tests/replay/xm_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const corpusSongs[] = {"sv_ttt.xm", "milky.xm", "slumberjack.xm"};
+
+std::vector<uint8_t> readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Outcome {
+    int status;  // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+class Xmrender : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        char pattern[] = "/tmp/xmrender_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome run(const std::string& arguments) {
+        std::string command = std::string(XMRENDER_PATH) + " " + arguments + " >" +
+                              (dir / "stdout").string() + " 2>" + (dir / "stderr").string();
+        int raw = std::system(command.c_str());
+        Outcome result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        auto text = [](const fs::path& p) {
+            std::vector<uint8_t> b = readAll(p);
+            return std::string(b.begin(), b.end());
+        };
+        result.out = text(dir / "stdout");
+        result.err = text(dir / "stderr");
+        return result;
+    }
+};
+
+struct Wav {
+    int32_t rate = 0;
+    std::vector<int16_t> samples;
+};
+
+Wav readWav(const fs::path& path) {
+    std::vector<uint8_t> b = readAll(path);
+    Wav wav;
+    EXPECT_GE(b.size(), 44u);
+    if (b.size() < 44) {
+        return wav;
+    }
+    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
+    uint16_t channels = static_cast<uint16_t>(b[22] | b[23] << 8);
+    uint16_t bits = static_cast<uint16_t>(b[34] | b[35] << 8);
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(bits, 16);
+    std::memcpy(&wav.rate, b.data() + 24, 4);
+    uint32_t dataBytes;
+    std::memcpy(&dataBytes, b.data() + 40, 4);
+    EXPECT_EQ(dataBytes, b.size() - 44);
+    wav.samples.resize((b.size() - 44) / 2);
+    std::memcpy(wav.samples.data(), b.data() + 44, wav.samples.size() * 2);
+    return wav;
+}
+
+// The ring that the intro's start of playback mixes for a module.
+std::vector<int16_t> premixedRing(const std::vector<uint8_t>& module) {
+    memfileOpen(module.data(), static_cast<int32_t>(module.size()));
+    Song* song = songLoadCurrent(nullptr);
+    EXPECT_NE(song, nullptr);
+    if (song == nullptr) {
+        return {};
+    }
+    audioConfigure(44100);
+    playbackReset(song);
+    const BlockRing& ring = audioOutput.ring;
+    std::vector<int16_t> pcm(ring.pcm, ring.pcm + static_cast<size_t>(ring.ringFrames) * 2);
+    songFree(song);
+    return pcm;
+}
+
+TEST_F(Xmrender, RendersTheCorpusOnceThroughAndStartsAsTheIntroDoes) {
+    for (const char* name : corpusSongs) {
+        fs::path input = fs::path(CORPUS_DIR) / name;
+        ASSERT_TRUE(fs::exists(input)) << input;
+        Outcome result = run(input.string() + " " + (dir / "out.wav").string());
+        ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_NE(result.out.find("duration:"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("(once through)"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("frequencies: linear"), std::string::npos) << result.out;
+        Wav wav = readWav(dir / "out.wav");
+        EXPECT_EQ(wav.rate, 44100);
+        double seconds = wav.samples.size() / 2 / 44100.0;
+        EXPECT_GT(seconds, 60) << name;
+        EXPECT_LT(seconds, 180) << name;
+
+        std::vector<int16_t> ring = premixedRing(readAll(input));
+        ASSERT_GE(wav.samples.size(), ring.size());
+        EXPECT_TRUE(std::equal(ring.begin(), ring.end(), wav.samples.begin()))
+            << name << ": the first two seconds differ from the pre-mixed ring";
+        EXPECT_TRUE(std::any_of(ring.begin(), ring.end(), [](int16_t v) { return v != 0; }));
+    }
+}
+
+TEST_F(Xmrender, SecondsAndRate) {
+    fs::path input = fs::path(CORPUS_DIR) / "milky.xm";
+    ASSERT_EQ(run(input.string() + " " + (dir / "a.wav").string() + " --seconds 3").status, 0);
+    EXPECT_EQ(readWav(dir / "a.wav").samples.size(), 3u * 44100 * 2);
+    ASSERT_EQ(run("--rate 48000 " + input.string() + " --seconds 0.5 " + (dir / "b.wav").string()).status, 0);
+    Wav b = readWav(dir / "b.wav");
+    EXPECT_EQ(b.rate, 48000);
+    EXPECT_EQ(b.samples.size(), 24000u * 2);
+}
+
+TEST_F(Xmrender, ReportsIgnoredCommandsWithTheirRows) {
+    fixture::ModuleSpec spec;
+    spec.channels = 2;
+    spec.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
+    fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 14, 0x61};
+    fixture::cell(spec, 0, 0, 1) = {0, 0, 0, 14, 0x62};  // same row: counted once
+    fixture::cell(spec, 0, 5, 1) = {0, 0, 0x55, 14, 0x60};
+    fixture::cell(spec, 0, 9, 0) = {0, 0, 0, 18, 0x01};
+    writeAll(dir / "fx.xm", fixture::build(spec));
+    Outcome result = run((dir / "fx.xm").string() + " " + (dir / "fx.wav").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("effect E6x (pattern loop) is ignored; used on 2 rows"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("volume column 51..5F (no command) is ignored; used on 1 row\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("effect Ixx (number 18, unused) is ignored; used on 1 row\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("channels:    2"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("name:        fixture"), std::string::npos) << result.out;
+    // One 64-row order at speed 6 and 125 BPM: 384 ticks of 882 frames.
+    EXPECT_EQ(readWav(dir / "fx.wav").samples.size(), 384u * 882 * 2);
+}
+
+TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
+    std::vector<uint8_t> song = readAll(fs::path(CORPUS_DIR) / "sv_ttt.xm");
+    const std::vector<uint8_t> keep = {'k', 'e', 'e', 'p'};
+    writeAll(dir / "out.wav", keep);
+    std::mt19937 random(99);
+    // The song's last 234 bytes lie past the module (a tracker's own
+    // extension), so cuts stop short of them.
+    size_t moduleEnd = song.size() - 234;
+    std::vector<size_t> cuts = {0, 10, 17, 60, 200, 336, 400, 2000, moduleEnd / 2, moduleEnd - 1};
+    for (int i = 0; i < 10; ++i) {
+        cuts.push_back(random() % moduleEnd);
+    }
+    for (size_t cut : cuts) {
+        writeAll(dir / "cut.xm", std::vector<uint8_t>(song.begin(), song.begin() + static_cast<long>(cut)));
+        Outcome result = run((dir / "cut.xm").string() + " " + (dir / "out.wav").string());
+        EXPECT_EQ(result.status, 1) << "cut at " << cut << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("xmrender: " + (dir / "cut.xm").string() + ": cannot load: ", 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::vector<uint8_t> noise(random() % 5000);
+        for (uint8_t& b : noise) {
+            b = static_cast<uint8_t>(random());
+        }
+        if (i % 2 == 0 && noise.size() > 17) {
+            std::memcpy(noise.data(), "Extended Module: ", 17);
+        }
+        writeAll(dir / "noise.xm", noise);
+        EXPECT_EQ(run((dir / "noise.xm").string() + " " + (dir / "out.wav").string()).status, 1);
+    }
+    EXPECT_EQ(readAll(dir / "out.wav"), keep);
+    Outcome missing = run((dir / "absent.xm").string() + " " + (dir / "out.wav").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("absent.xm: cannot read: "), std::string::npos) << missing.err;
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        leftovers += entry.path().filename().string().rfind("out.wav.", 0) == 0;
+    }
+    EXPECT_EQ(leftovers, 0) << "no temporary file stays behind";
+}
+
+TEST_F(Xmrender, BadArguments) {
+    std::string song = (fs::path(CORPUS_DIR) / "milky.xm").string();
+    std::string out = (dir / "o.wav").string();
+    const std::string cases[] = {
+        "",
+        song,
+        song + " " + out + " extra",
+        song + " " + out + " --seconds",
+        song + " " + out + " --seconds 0",
+        song + " " + out + " --seconds -2",
+        song + " " + out + " --seconds abc",
+        song + " " + out + " --rate 100",
+        song + " " + out + " --rate 44100.5",
+        song + " " + out + " --loud",
+        "--embedded",
+        "--embedded " + song + " " + out,
+    };
+    for (const std::string& arguments : cases) {
+        Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 2) << "'" << arguments << "': " << result.err;
+        EXPECT_NE(result.err.find("usage:"), std::string::npos) << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / "o.wav"));
+    EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(Xmrender, TheEmbeddedSong) {
+    Outcome result = run("--embedded " + (dir / "e.wav").string() + " --seconds 1");
+    Song* song = songLoad();
+    if (song == nullptr) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("xmrender: embedded song: cannot load: "), std::string::npos) << result.err;
+    } else {
+        songFree(song);
+        EXPECT_EQ(result.status, 0) << result.err;
+    }
+}
+
+}  // namespace
