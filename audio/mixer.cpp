@@ -6,7 +6,7 @@
 #include "audio/voice.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -14,8 +14,21 @@ namespace {
 constexpr double fractionScale = 1.0 / 2147483648.0;  // 2^-31
 constexpr uint64_t boundaryLimit = uint64_t{1} << 56;  // integer word 2^24
 
-// Gains are kept as floats: a double here lets GCC 12's vectoriser drop the
-// rounding to single precision when it builds both gains at once.
+// A double rounded to single precision, for certain: GCC 12 (whose C++
+// mode takes excess precision as "fast") may otherwise carry the double on
+// where a float value is converted back, as its vectoriser did with the
+// gains of both sides.
+inline float toFloat(double value) {
+    float rounded = static_cast<float>(value);
+#if defined(__GNUC__) && defined(__SSE2__)
+    asm("" : "+x"(rounded));
+#endif
+    return rounded;
+}
+
+// The gain of a volume 0..255.
+inline float gainOf(uint8_t volume) { return toFloat(volume * static_cast<double>(gainScale)); }
+
 struct Gains {
     float left;
     float right;
@@ -36,10 +49,36 @@ inline uint64_t advance(uint64_t position, uint64_t signedStep) {
     return (position & ~uint64_t{1}) + signedStep;
 }
 
-// Frames at constant gains, two at a time.
+// Frames at constant gains, two at a time. After the first advance every
+// position is the one before plus the step without its lowest bit, so the
+// two frames of a pair are worked out side by side, each with exactly the
+// arithmetic of a single frame.
 uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t position,
                    uint64_t signedStep, Gains gains) {
     int32_t pairs = frames >> 1;
+#if defined(__SSE2__)
+    const __m128d gain = _mm_set_pd(static_cast<double>(gains.right), static_cast<double>(gains.left));
+    const __m128d scale = _mm_set1_pd(fractionScale);
+    for (int32_t j = 0; j < pairs; ++j, out += 4) {
+        uint64_t p0 = position;
+        uint64_t p1 = advance(p0, signedStep);
+        position = advance(p1, signedStep);
+        int32_t i0 = static_cast<int32_t>(static_cast<uint32_t>(p0 >> 32));
+        int32_t i1 = static_cast<int32_t>(static_cast<uint32_t>(p1 >> 32));
+        __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(data[i0], data[i1], 0, 0));
+        __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(data[i0 + 1], data[i1 + 1], 0, 0));
+        __m128d t = _mm_mul_pd(
+            _mm_cvtepi32_pd(_mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(p0) >> 1),
+                                           static_cast<int32_t>(static_cast<uint32_t>(p1) >> 1), 0, 0)),
+            scale);
+        __m128d v = _mm_add_pd(a, _mm_mul_pd(t, _mm_sub_pd(b, a)));
+        __m128 sums = _mm_loadu_ps(out);
+        __m128d first = _mm_add_pd(_mm_cvtps_pd(sums), _mm_mul_pd(_mm_unpacklo_pd(v, v), gain));
+        __m128d second =
+            _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), _mm_mul_pd(_mm_unpackhi_pd(v, v), gain));
+        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
+    }
+#else
     for (int32_t j = 0; j < pairs; ++j, out += 4) {
         double v0 = frameAt(data, position);
         position = advance(position, signedStep);
@@ -50,6 +89,7 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
         out[2] = static_cast<float>(out[2] + v1 * static_cast<double>(gains.left));
         out[3] = static_cast<float>(out[3] + v1 * static_cast<double>(gains.right));
     }
+#endif
     if (frames & 1) {
         double v = frameAt(data, position);
         position = advance(position, signedStep);
@@ -58,6 +98,52 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
     }
     return position;
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define INVTRO_WIDE_MIXER 1
+// mixSteady four frames at a time on processors with AVX2, lane by lane
+// the same double arithmetic (the target has no fused multiply-add, so
+// nothing is contracted).
+__attribute__((target("avx2"))) uint64_t mixSteadyWide(float* out, int32_t frames,
+                                                        const int16_t* data, uint64_t position,
+                                                        uint64_t signedStep, Gains gains) {
+    const __m256d gain = _mm256_setr_pd(gains.left, gains.right, gains.left, gains.right);
+    const __m256d scale = _mm256_set1_pd(fractionScale);
+    int32_t quads = frames >> 2;
+    for (int32_t j = 0; j < quads; ++j, out += 8) {
+        uint64_t p[4];
+        p[0] = position;
+        p[1] = advance(p[0], signedStep);
+        p[2] = advance(p[1], signedStep);
+        p[3] = advance(p[2], signedStep);
+        position = advance(p[3], signedStep);
+        int32_t ab[4];
+        int32_t fraction[4];
+        for (int k = 0; k < 4; ++k) {
+            __builtin_memcpy(&ab[k], data + static_cast<int32_t>(static_cast<uint32_t>(p[k] >> 32)), 4);
+            fraction[k] = static_cast<int32_t>(static_cast<uint32_t>(p[k]) >> 1);
+        }
+        __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ab));
+        __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(words, 16), 16));
+        __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(words, 16));
+        __m256d t = _mm256_mul_pd(
+            _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fraction))), scale);
+        __m256d v = _mm256_add_pd(a, _mm256_mul_pd(t, _mm256_sub_pd(b, a)));
+        __m256d low = _mm256_permute4x64_pd(v, 0x50);   // v0 v0 v1 v1
+        __m256d high = _mm256_permute4x64_pd(v, 0xFA);  // v2 v2 v3 v3
+        __m256d sumsLow = _mm256_cvtps_pd(_mm_loadu_ps(out));
+        __m256d sumsHigh = _mm256_cvtps_pd(_mm_loadu_ps(out + 4));
+        _mm_storeu_ps(out, _mm256_cvtpd_ps(_mm256_add_pd(sumsLow, _mm256_mul_pd(low, gain))));
+        _mm_storeu_ps(out + 4, _mm256_cvtpd_ps(_mm256_add_pd(sumsHigh, _mm256_mul_pd(high, gain))));
+    }
+    return mixSteady(out, frames & 3, data, position, signedStep, gains);
+}
+
+bool wideMixer() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 // Frames under a volume ramp: the gains move after each frame, kept in
 // double from frame to frame; left and right hold the gains reached.
@@ -138,13 +224,13 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
             voice.rampTargetLeft = voice.targetLeft;
             voice.rampTargetRight = voice.targetRight;
             if (voice.targetLeft != voice.currentLeft) {
-                incLeft = static_cast<float>((voice.targetLeft - voice.currentLeft) *
-                                             static_cast<double>(gainScale) * output.invRampLength);
+                incLeft = toFloat((voice.targetLeft - voice.currentLeft) *
+                                  static_cast<double>(gainScale) * output.invRampLength);
                 rampFrames = output.rampLength;
             }
             if (voice.targetRight != voice.currentRight) {
-                incRight = static_cast<float>((voice.targetRight - voice.currentRight) *
-                                              static_cast<double>(gainScale) * output.invRampLength);
+                incRight = toFloat((voice.targetRight - voice.currentRight) *
+                                   static_cast<double>(gainScale) * output.invRampLength);
                 rampFrames = output.rampLength;
             }
             if (rampFrames != 0) {
@@ -164,14 +250,16 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
         uint64_t signedStep = voice.direction == voiceForward ? voice.step : 0 - voice.step;
         uint64_t position = voice.position;
         if (rampFrames == 0) {
-            Gains gains = {static_cast<float>(voice.targetLeft * static_cast<double>(gainScale)),
-                           static_cast<float>(voice.targetRight * static_cast<double>(gainScale))};
+            Gains gains = {gainOf(voice.targetLeft), gainOf(voice.targetRight)};
+#if defined(INVTRO_WIDE_MIXER)
+            if (wideMixer()) {
+                position = mixSteadyWide(out, span, sample.data, position, signedStep, gains);
+            } else
+#endif
             position = mixSteady(out, span, sample.data, position, signedStep, gains);
         } else {
-            Gains start = {static_cast<float>(voice.currentLeft * static_cast<double>(gainScale)),
-                           static_cast<float>(voice.currentRight * static_cast<double>(gainScale))};
-            double left = start.left;
-            double right = start.right;
+            double left = gainOf(voice.currentLeft);
+            double right = gainOf(voice.currentRight);
             position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft, incRight);
             if (span > 0) {
                 voice.currentLeft = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(left * 255.0)));
