@@ -24,11 +24,20 @@ void audioConfigure(int32_t rate) {
 
 bool audioOpen(int32_t rate) {
     audioClose();
+    audioOutput.rate = rate;
+    platform::WaveOut device = nullptr;
+    if (!platform::waveOutOpen(device, rate)) {
+        return false;
+    }
+    audioOutput.device = device;
     audioConfigure(rate);
     return true;
 }
 
 void audioClose() {
+    platform::waveOutReset(audioOutput.device);
+    platform::waveOutClose(audioOutput.device);
+    // The device no longer loops the ring: its buffer can go.
     std::free(audioOutput.ring.pcm);
     audioOutput.ring.pcm = nullptr;
 }

@@ -10,10 +10,12 @@
 struct Song;
 
 // What was mixed into one block: where the song stood at the block's end.
+// The streaming thread writes entries while the main thread reads the one
+// at reportBlock, so each field is read and written whole.
 struct PositionEntry {
-    uint8_t order;
-    uint8_t row;
-    int32_t elapsedMs;
+    std::atomic<uint8_t> order;
+    std::atomic<uint8_t> row;
+    std::atomic<int32_t> elapsedMs;
 };
 
 // The buffer the device loops, cut into equal blocks refilled from behind.
@@ -48,9 +50,10 @@ extern AudioOutput audioOutput;
 // Half the ring's length in milliseconds; the ring holds twice this.
 constexpr int32_t bufferMs = 1000;
 
-// Opens the device at rate and sets up what mixing needs (audioConfigure).
+// Closes any earlier device, opens the default one at rate and sets up
+// what mixing needs (audioConfigure); false when the device does not open.
 bool audioOpen(int32_t rate);
-// Resets and closes the device and releases the device buffer.
+// Resets and closes the device, then releases the buffer it looped.
 void audioClose();
 // What mixing needs without a device: the rate and its constants, the ring
 // sizes, and the voice table cleared (every step 1.0).

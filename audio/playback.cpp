@@ -7,6 +7,7 @@
 #include "audio/mixer.h"
 #include "audio/output.h"
 #include "audio/voice.h"
+#include "platform/platform.h"
 #include "replay/arith.h"
 #include "replay/channel.h"
 #include "replay/song.h"
@@ -20,9 +21,8 @@ constexpr float secondMs = 1000.0f;
 
 void allocateRing(BlockRing& ring) {
     size_t frames = static_cast<size_t>(ring.ringFrames);
-    std::free(ring.positions);
-    ring.positions = static_cast<PositionEntry*>(
-        std::calloc(static_cast<size_t>(ring.blockCount), sizeof(PositionEntry)));
+    delete[] ring.positions;
+    ring.positions = new PositionEntry[static_cast<size_t>(ring.blockCount)]();
     std::free(ring.pcm);
     ring.pcm = static_cast<int16_t*>(std::calloc(frames * 2, sizeof(int16_t)));
     std::free(ring.mixAllocation);
@@ -64,8 +64,10 @@ void fillBlock() {
         done += piece;
         left -= piece;
     }
-    ring.positions[b] = {static_cast<uint8_t>(song.order), static_cast<uint8_t>(song.row),
-                         song.elapsedMs};
+    PositionEntry& entry = ring.positions[b];
+    entry.order.store(static_cast<uint8_t>(song.order), std::memory_order_relaxed);
+    entry.row.store(static_cast<uint8_t>(song.row), std::memory_order_relaxed);
+    entry.elapsedMs.store(song.elapsedMs, std::memory_order_relaxed);
     song.tickSamplesLeft = left;
     pcm16FromMix(ring.pcm + static_cast<size_t>(b) * ring.blockFrames * 2, block, ring.blockFrames);
     ring.writeBlock = b + 1 < ring.blockCount ? b + 1 : 0;
@@ -111,8 +113,39 @@ bool audioStart(Song* song) {
         return false;
     }
     audioStop(song);
-    // Without a device to loop the ring the song is not started.
-    return false;
+    playbackReset(song);
+    AudioOutput& out = audioOutput;
+    BlockRing& ring = out.ring;
+    // The device starts on block 0 and loops the whole ring.
+    platform::waveOutWriteLooping(out.device, ring.pcm, static_cast<uint32_t>(ring.ringFrames) * 4);
+    out.stopRequested = false;
+    out.threadExited = false;
+    out.thread = platform::createTimeCriticalThread(streamThread, nullptr);
+    return true;
+}
+
+bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount) {
+    int32_t previous = play == 0 ? blockCount - 1 : play - 1;
+    return writeBlock != play && (writeBlock <= previous || (previous == 0 && writeBlock != 1));
+}
+
+uint32_t streamThread(void*) {
+    AudioOutput& out = audioOutput;
+    BlockRing& ring = out.ring;
+    while (!out.stopRequested) {
+        uint32_t frames = platform::waveOutGetPosition(out.device) / 4;
+        int32_t play = static_cast<int32_t>(frames % static_cast<uint32_t>(ring.ringFrames)) / ring.blockFrames;
+        while (refillDue(ring.writeBlock, play, ring.blockCount)) {
+            int32_t next = ring.reportBlock + 1;
+            ring.reportBlock = next < ring.blockCount ? next : 0;
+            out.mixing = true;
+            fillBlock();
+            out.mixing = false;
+        }
+        platform::sleep(5);
+    }
+    out.threadExited = true;
+    return 0;
 }
 
 bool audioStop(Song* song) {
@@ -123,21 +156,36 @@ bool audioStop(Song* song) {
     out.stopRequested = true;
     while (out.mixing) {
     }
+    if (out.thread != nullptr) {
+        while (!out.threadExited) {
+            platform::sleep(50);
+        }
+        out.thread = nullptr;
+    }
     std::free(out.ring.mixAllocation);
     out.ring.mixAllocation = nullptr;
     out.ring.mix = nullptr;
+    // While the device still loops the ring this reports it as playing,
+    // which changes nothing.
+    platform::waveOutUnprepare(out.device);
     out.song = nullptr;
-    std::free(out.ring.positions);
+    delete[] out.ring.positions;
     out.ring.positions = nullptr;
     return true;
 }
 
 int32_t audioGetOrder() {
     const BlockRing& ring = audioOutput.ring;
-    return ring.positions != nullptr ? ring.positions[ring.reportBlock].order : 0;
+    if (ring.positions == nullptr) {
+        return 0;
+    }
+    return ring.positions[ring.reportBlock].order.load(std::memory_order_relaxed);
 }
 
 int32_t audioGetRow() {
     const BlockRing& ring = audioOutput.ring;
-    return ring.positions != nullptr ? ring.positions[ring.reportBlock].row : 0;
+    if (ring.positions == nullptr) {
+        return 0;
+    }
+    return ring.positions[ring.reportBlock].row.load(std::memory_order_relaxed);
 }

@@ -33,3 +33,10 @@ bool playbackReset(Song* song);
 void fillBlock();
 // The tempo: bpm and the frames per tick at the output rate.
 void audioSetBpm(Song& song, int32_t bpm);
+
+// The streaming thread: every 5 ms it asks the device which block it plays
+// and refills the blocks the device has finished since its last pass.
+uint32_t streamThread(void* argument);
+// Whether the refill pass goes on to block writeBlock while the device
+// plays block play.
+bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount);

@@ -48,8 +48,8 @@ struct TickCounter {
         song.samplesPerTick = 882;
         audioOutput.song = &song;
         BlockRing& ring = audioOutput.ring;
-        std::free(ring.positions);
-        ring.positions = static_cast<PositionEntry*>(std::calloc(100, sizeof(PositionEntry)));
+        delete[] ring.positions;
+        ring.positions = new PositionEntry[100]();
         std::free(ring.mixAllocation);
         ring.mixAllocation = std::calloc(1, 88400 * 8 + 256);
         ring.mix = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(ring.mixAllocation) + 15) & ~uintptr_t{15});
