@@ -149,6 +149,21 @@ bool wideMixer() {
 // double from frame to frame; left and right hold the gains reached.
 uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t position,
                  uint64_t signedStep, double& left, double& right, double incLeft, double incRight) {
+#if defined(__SSE2__)
+    // Both sides in one register, each lane the arithmetic of its side.
+    __m128d gains = _mm_set_pd(right, left);
+    const __m128d increments = _mm_set_pd(incRight, incLeft);
+    for (int32_t j = 0; j < frames; ++j, out += 2) {
+        double v = frameAt(data, position);
+        position = advance(position, signedStep);
+        __m128d sums = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(out))));
+        sums = _mm_add_pd(sums, _mm_mul_pd(_mm_set1_pd(v), gains));
+        _mm_store_sd(reinterpret_cast<double*>(out), _mm_castps_pd(_mm_cvtpd_ps(sums)));
+        gains = _mm_add_pd(gains, increments);
+    }
+    left = _mm_cvtsd_f64(gains);
+    right = _mm_cvtsd_f64(_mm_unpackhi_pd(gains, gains));
+#else
     for (int32_t j = 0; j < frames; ++j, out += 2) {
         double v = frameAt(data, position);
         position = advance(position, signedStep);
@@ -157,6 +172,7 @@ uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t posit
         left += incLeft;
         right += incRight;
     }
+#endif
     return position;
 }
 

@@ -132,9 +132,16 @@ bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount) {
 uint32_t streamThread(void*) {
     AudioOutput& out = audioOutput;
     BlockRing& ring = out.ring;
+    // The device counts bytes in 32 bits, which wrap after about 6.8 hours
+    // at 44100 Hz; carried on in 64 bits the play block does not jump there.
+    uint64_t played = 0;
+    uint32_t lastPosition = 0;
     while (!out.stopRequested) {
-        uint32_t frames = platform::waveOutGetPosition(out.device) / 4;
-        int32_t play = static_cast<int32_t>(frames % static_cast<uint32_t>(ring.ringFrames)) / ring.blockFrames;
+        uint32_t position = platform::waveOutGetPosition(out.device);
+        played += static_cast<uint32_t>(position - lastPosition);
+        lastPosition = position;
+        uint64_t frames = played / 4;
+        int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) / ring.blockFrames;
         while (refillDue(ring.writeBlock, play, ring.blockCount)) {
             int32_t next = ring.reportBlock + 1;
             ring.reportBlock = next < ring.blockCount ? next : 0;

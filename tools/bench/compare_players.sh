@@ -50,9 +50,11 @@ while pos + 8 <= len(data):
 ' "$1"
 }
 
+# Columns: wall-clock time (audio seconds rendered) of each player; the
+# peers' time over ours; our speed (audio seconds per second) over theirs.
 printf '%-16s %22s %22s %22s %9s %9s %9s %9s\n' song "xmrender (audio s)" "xmp (audio s)" \
-    "openmpt123 (audio s)" xmp/ours mpt/ours "xmp speed" "mpt speed"
-printf '%-16s %22s %22s %22s %9s %9s %9s %9s\n' "" "" "" "" time time "/ours" "/ours"
+    "openmpt123 (audio s)" xmp/ours mpt/ours ours/xmp ours/mpt
+printf '%-16s %22s %22s %22s %9s %9s %9s %9s\n' "" "" "" "" time time speed speed
 for path in "$corpus"/*.xm; do
     name="$(basename "$path")"
     cp "$path" "$work/$name"

@@ -55,6 +55,7 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
         unlink(wav.temporary.c_str());
         return false;
     }
+    std::setvbuf(wav.file, nullptr, _IOFBF, 1 << 20);
     uint8_t h[44];
     header(h, rate, 0);
     wav.failed = std::fwrite(h, 1, sizeof h, wav.file) != sizeof h;
