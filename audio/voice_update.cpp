@@ -45,11 +45,13 @@ void voiceUpdate(Channel& channel, const Sample* sample, const Song& song) {
         sideVolumes(voice);
     }
     if (flags & updPanning) {
-        int32_t p = channel.panning;
-        int32_t a = std::abs(p - 128);
-        int32_t k = (128 - a) / 32;
-        int32_t panning = p + k * (channel.panEnvPanning - 32);
-        voice.panning = panning < 0 ? 0 : (panning > 255 ? 255 : panning);
+        // In 64 bits: the volume-column slides leave the channel's panning
+        // unbounded, and an envelope of the file's own values can be large.
+        int64_t p = channel.panning;
+        int64_t a = p < 128 ? 128 - p : p - 128;
+        int64_t k = (128 - a) / 32;
+        int64_t panning = p + k * (int64_t{channel.panEnvPanning} - 32);
+        voice.panning = panning < 0 ? 0 : (panning > 255 ? 255 : static_cast<int32_t>(panning));
         sideVolumes(voice);
     }
     if (flags & updFrequency) {
