@@ -113,7 +113,8 @@ TEST(VoiceUpdate, VolumesAndPanningLaw) {
         {"300 is clamped", 300, 32, 255},
         {"300 with envelope 0: k = -1", 300, 0, 255},
         {"-40 with envelope 64: k = -1", -40, 64, 0},
-        {"slid far right under a large envelope", 2000000000, 65535, 255},
+        {"slid far right, envelope 0", 2000000000, 0, 255},
+        {"slid far right under a large envelope", 2000000000, 65535, 0},
         {"slid far left under a large envelope", -2000000000, 65535, 0},
     };
     for (const PanCase& c : pans) {
