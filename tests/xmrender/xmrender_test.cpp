@@ -163,6 +163,32 @@ TEST_F(Xmrender, ReportsIgnoredCommandsWithTheirRows) {
     EXPECT_EQ(readWav(dir / "fx.wav").samples.size(), 384u * 882 * 2);
 }
 
+TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> orders;
+        std::vector<std::pair<int, fixture::Cell>> cells;  // pattern, cell on its row 3
+        uint64_t rows;
+    } cases[] = {
+        {"the last order back to the restart order", {0, 1, 2}, {}, 3 * 64},
+        {"a jump back to an order played", {0, 1, 2}, {{1, {0, 0, 0, 11, 0x00}}}, 64 + 4},
+        {"leaving the last order for one never played", {0, 1, 2}, {{0, {0, 0, 0, 11, 0x02}}}, 4 + 64},
+        {"one order", {0}, {}, 64},
+    };
+    for (const Case& c : cases) {
+        fixture::ModuleSpec spec;
+        spec.orders = c.orders;
+        spec.patterns.assign(3, fixture::PatternSpec{});
+        spec.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
+        for (const auto& [pattern, cell] : c.cells) {
+            fixture::cell(spec, pattern, 3, 0) = cell;
+        }
+        writeAll(dir / "end.xm", fixture::build(spec));
+        ASSERT_EQ(run((dir / "end.xm").string() + " " + (dir / "end.wav").string()).status, 0) << c.name;
+        EXPECT_EQ(readWav(dir / "end.wav").samples.size(), c.rows * 6 * 882 * 2) << c.name;
+    }
+}
+
 TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
     std::vector<uint8_t> song = readAll(fs::path(CORPUS_DIR) / "sv_ttt.xm");
     const std::vector<uint8_t> keep = {'k', 'e', 'e', 'p'};

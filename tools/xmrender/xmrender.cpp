@@ -130,7 +130,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
 }
 
 // Watches the replay for the end of the first time through: the row tick
-// that would take an order already played.
+// that leaves the last order (for restartOrder, or wherever a jump or break
+// sends it) or takes an order already played.
 struct EndWatch {
     bool visited[256] = {};
     int32_t visitedCount = 0;
@@ -143,7 +144,7 @@ EndWatch watch;
 
 void watchedTick(Song& song) {
     if (song.tick == 0 && song.nextOrder >= 0 && !watch.ended) {
-        if (watch.visited[song.nextOrder]) {
+        if (watch.visited[song.nextOrder] || song.order == song.songLength - 1) {
             watch.ended = true;
             watch.endFrame = watch.tickFrame;
         } else {
