@@ -233,11 +233,11 @@ TEST(Loader, InstrumentFields) {
     const Instrument& empty = loaded.song->instruments[2];
     EXPECT_EQ(empty.sampleCount, 0);
     EXPECT_EQ(empty.samples[0], &emptySample);
-    EXPECT_EQ(loaded.song->tickFunction != nullptr, true);
+    EXPECT_NE(loaded.song->tickFunction, nullptr);
     EXPECT_EQ(loaded.song->initialGlobalVolume, 64);
 }
 
-TEST(Loader, SeventeenSamplesFitInOneInstrument) {
+TEST(Loader, SixteenSamplesFitSeventeenAreRefused) {
     ModuleSpec spec;
     fixture::InstrumentSpec instrument = fixture::toneInstrument({1});
     instrument.samples.assign(16, instrument.samples[0]);
