@@ -4,6 +4,7 @@
 // it saw and ends with the intro's exit status.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,11 +30,13 @@ struct Script {
     int32_t messagePass = -1;    // the pass whose peek takes the message
     platform::Message message{};
     std::function<bool(int32_t)> acceptDisplayMode;  // empty: every mode
+    bool audioAvailable = true;
+    std::function<uint32_t()> wavePosition;  // the device's byte count; empty: by the clock
 };
 
 int64_t now;
 int32_t counterReads;
-int32_t passes;  // passes whose peek found the queue empty and asked the script
+std::atomic<int32_t> passes;  // passes whose peek found the queue empty and asked the script
 int32_t firstDrawnTick;
 Script script;
 
@@ -46,6 +49,8 @@ Script script;
     firstDrawnTick = -1;
     offscreen::control.frequency = frequency;
     offscreen::control.acceptDisplayMode = script.acceptDisplayMode;
+    offscreen::control.audioAvailable = script.audioAvailable;
+    offscreen::control.wavePosition = script.wavePosition;
     offscreen::control.counter = [] {
         // The second read is the one after start-up.
         if (++counterReads == 2) now += script.startupCounts;
@@ -63,9 +68,11 @@ Script script;
     };
     static int instance;
     const int status = runIntro(&instance);
-    std::fprintf(stderr, "passes=%d swaps=%d first=%d restores=%d cursor=%d\n", passes,
+    std::fprintf(stderr, "passes=%d swaps=%d first=%d restores=%d cursor=%d\n", passes.load(),
                  offscreen::record.swaps, firstDrawnTick, offscreen::record.displayRestores,
                  offscreen::record.cursorShowCount);
+    std::fprintf(stderr, "waveWrites=%d heard=%s position=%d\n", offscreen::record.waveWrites,
+                 songPosition == songOrder * 256 + songRow ? "consistent" : "torn", songPosition);
     std::exit(status);
 }
 
@@ -121,6 +128,31 @@ TEST_F(RunTest, FullScreenTakesTheFirstDepthTheDriverAccepts) {
     script.acceptDisplayMode = [](int32_t bits) { return bits <= 24; };
     // The cursor is hidden for the run and shown again at shutdown.
     EXPECT_EXIT(runScript(), ExitedWithCode(27), "passes=5 swaps=7 first=0 restores=1 cursor=0");
+}
+
+TEST_F(RunTest, WithoutAnAudioDeviceTheIntroEndsWithZeroBeforeItsFirstFrame) {
+    script.runSettings.sound = 1;
+    script.audioAvailable = false;
+    EXPECT_EXIT(runScript(), ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            offscreen::reset();
+            settings = script.runSettings;
+            offscreen::control.audioAvailable = false;
+            startupSound();
+        },
+        ExitedWithCode(0), "");
+}
+
+TEST_F(RunTest, WithSoundThePassesSampleTheSongPositionBeingHeard) {
+    // The device moves on three blocks of the ring per pass, and the streaming
+    // thread follows it, so by the end the position heard is past row 0.
+    script.runSettings.sound = 1;
+    script.wavePosition = [] { return static_cast<uint32_t>(passes) * 884u * 4u * 3u; };
+    script.messagePass = 60;
+    script.message = {nullptr, platform::wmKeyDown, platform::vkEscape, 0};
+    EXPECT_EXIT(runScript(), ExitedWithCode(27),
+                "passes=60 swaps=62 first=0 .*\n.*waveWrites=1 heard=consistent position=[1-9]");
 }
 
 TEST_F(RunTest, NoFullScreenModeEndsWithMinusOne) {
