@@ -101,6 +101,18 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define INVTRO_WIDE_MIXER 1
+// Frames i and i + 1 of a position as one word, frame i in the low half.
+__attribute__((target("avx2"))) inline int32_t framePair(const int16_t* data, uint64_t position) {
+    int32_t pair;
+    __builtin_memcpy(&pair, data + static_cast<int32_t>(static_cast<uint32_t>(position >> 32)), 4);
+    return pair;
+}
+
+// The 31 top bits of a position's fraction.
+__attribute__((target("avx2"))) inline int32_t halfFraction(uint64_t position) {
+    return static_cast<int32_t>(static_cast<uint32_t>(position) >> 1);
+}
+
 // mixSteady four frames at a time on processors with AVX2, lane by lane
 // the same double arithmetic (the target has no fused multiply-add, so
 // nothing is contracted).
@@ -111,23 +123,20 @@ __attribute__((target("avx2"))) uint64_t mixSteadyWide(float* out, int32_t frame
     const __m256d scale = _mm256_set1_pd(fractionScale);
     int32_t quads = frames >> 2;
     for (int32_t j = 0; j < quads; ++j, out += 8) {
-        uint64_t p[4];
-        p[0] = position;
-        p[1] = advance(p[0], signedStep);
-        p[2] = advance(p[1], signedStep);
-        p[3] = advance(p[2], signedStep);
-        position = advance(p[3], signedStep);
-        int32_t ab[4];
-        int32_t fraction[4];
-        for (int k = 0; k < 4; ++k) {
-            __builtin_memcpy(&ab[k], data + static_cast<int32_t>(static_cast<uint32_t>(p[k] >> 32)), 4);
-            fraction[k] = static_cast<int32_t>(static_cast<uint32_t>(p[k]) >> 1);
-        }
-        __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ab));
+        // Scalars, not arrays: an array of positions went through the stack
+        // and stalled the vector loads that read it back.
+        uint64_t p0 = position;
+        uint64_t p1 = advance(p0, signedStep);
+        uint64_t p2 = advance(p1, signedStep);
+        uint64_t p3 = advance(p2, signedStep);
+        position = advance(p3, signedStep);
+        __m128i words = _mm_setr_epi32(framePair(data, p0), framePair(data, p1), framePair(data, p2),
+                                       framePair(data, p3));
+        __m128i fractions = _mm_setr_epi32(halfFraction(p0), halfFraction(p1), halfFraction(p2),
+                                           halfFraction(p3));
         __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(words, 16), 16));
         __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(words, 16));
-        __m256d t = _mm256_mul_pd(
-            _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fraction))), scale);
+        __m256d t = _mm256_mul_pd(_mm256_cvtepi32_pd(fractions), scale);
         __m256d v = _mm256_add_pd(a, _mm256_mul_pd(t, _mm256_sub_pd(b, a)));
         __m256d low = _mm256_permute4x64_pd(v, 0x50);   // v0 v0 v1 v1
         __m256d high = _mm256_permute4x64_pd(v, 0xFA);  // v2 v2 v3 v3
