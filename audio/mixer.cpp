@@ -154,6 +154,17 @@ bool wideMixer() {
 }
 #endif
 
+// The position after frames silent frames: the mix is left as it stands
+// (adding a zero changes no sum that reaches the output), and after the
+// first advance every advance adds the step without its lowest bit.
+uint64_t skipSilent(int32_t frames, uint64_t position, uint64_t signedStep) {
+    if (frames <= 0) {
+        return position;
+    }
+    position = advance(position, signedStep);
+    return position + static_cast<uint64_t>(frames - 1) * (signedStep & ~uint64_t{1});
+}
+
 // Frames under a volume ramp: the gains move after each frame, kept in
 // double from frame to frame; left and right hold the gains reached.
 uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t position,
@@ -276,6 +287,9 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
         uint64_t position = voice.position;
         if (rampFrames == 0) {
             Gains gains = {gainOf(voice.targetLeft), gainOf(voice.targetRight)};
+            if (voice.targetLeft == 0 && voice.targetRight == 0) {
+                position = skipSilent(span, position, signedStep);
+            } else
 #if defined(INVTRO_WIDE_MIXER)
             if (wideMixer()) {
                 position = mixSteadyWide(out, span, sample.data, position, signedStep, gains);

@@ -241,6 +241,26 @@ TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
     EXPECT_EQ(voice.rampTargetLeft, 20);
 }
 
+TEST(Mixer, ASilentVoiceMovesAsASoundingOneAndAddsNothing) {
+    // Odd and even steps, forward and backward, across loop ends.
+    TestSample s(ramp(50), loopPingPong, 5, 30);
+    for (uint64_t step : {one + 12345, one / 3 + 1, 3 * one + 7, uint64_t{0x9E3779B9}}) {
+        Voice& sounding = soloVoice(s.sample, 7 * one + 99, step);
+        Voice& silent = voices[1];
+        silent = sounding;
+        silent.targetLeft = silent.currentLeft = silent.rampTargetLeft = 0;
+        std::vector<float> mix(2 * 300, 0.0f);
+        mixVoices(mix.data(), 300);
+        EXPECT_EQ(silent.position, sounding.position) << step;
+        EXPECT_EQ(silent.direction, sounding.direction) << step;
+        std::vector<float> alone(2 * 300, 0.0f);
+        silent.sample = nullptr;
+        soloVoice(s.sample, 7 * one + 99, step);
+        mixVoices(alone.data(), 300);
+        EXPECT_EQ(mix, alone) << step;
+    }
+}
+
 TEST(Mixer, ConversionRoundsToEvenAndClamps) {
     std::vector<float> mix = {0.5f, 1.5f, -0.5f, 32767.6f, -40000.0f, 2.5f, -1.5f, 40000.0f,
                               0.49f, -32768.4f, 3.5f, 100.0f, -2.5f};
