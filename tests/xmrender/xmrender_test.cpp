@@ -220,12 +220,22 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
         EXPECT_EQ(run((dir / "noise.xm").string() + " " + (dir / "out.wav").string()).status, 1);
     }
     EXPECT_EQ(readAll(dir / "out.wav"), keep);
+    std::string good = (fs::path(CORPUS_DIR) / "milky.xm").string();
+    Outcome unwritable = run(good + " " + (dir / "no" / "such" / "dir.wav").string());
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("dir.wav: cannot write: "), std::string::npos) << unwritable.err;
+    fs::create_directory(dir / "taken.wav");
+    Outcome directory = run(good + " " + (dir / "taken.wav").string() + " --seconds 0.1");
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_TRUE(fs::is_directory(dir / "taken.wav"));
+    fs::remove(dir / "taken.wav");
     Outcome missing = run((dir / "absent.xm").string() + " " + (dir / "out.wav").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("absent.xm: cannot read: "), std::string::npos) << missing.err;
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        leftovers += entry.path().filename().string().rfind("out.wav.", 0) == 0;
+        std::string file = entry.path().filename().string();
+        leftovers += file.rfind("out.wav.", 0) == 0 || file.rfind("taken.wav.", 0) == 0;
     }
     EXPECT_EQ(leftovers, 0) << "no temporary file stays behind";
 }
