@@ -34,6 +34,15 @@ struct Gains {
     float right;
 };
 
+// The volume a ramp has reached, as a whole number. A ramp toward 0 that
+// was cut into several spans can round to -1, and a ramp toward 255 to 256;
+// kept in 0..255 they stay silence and full volume instead of wrapping round
+// to the other end.
+inline uint8_t appliedVolume(double gain) {
+    const double rounded = std::nearbyint(gain * 255.0);
+    return static_cast<uint8_t>(rounded < 0.0 ? 0 : (rounded > 255.0 ? 255 : rounded));
+}
+
 // The frame at position: linear interpolation with the 31 top bits of the
 // fraction.
 inline double frameAt(const int16_t* data, uint64_t position) {
@@ -301,8 +310,8 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
             double right = gainOf(voice.currentRight);
             position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft, incRight);
             if (span > 0) {
-                voice.currentLeft = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(left * 255.0)));
-                voice.currentRight = static_cast<uint8_t>(static_cast<int32_t>(std::nearbyint(right * 255.0)));
+                voice.currentLeft = appliedVolume(left);
+                voice.currentRight = appliedVolume(right);
             }
             voice.rampRemaining -= span;
             if (voice.rampRemaining == 0 && span < unramped) {

@@ -241,6 +241,31 @@ TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
     EXPECT_EQ(voice.rampTargetLeft, 20);
 }
 
+TEST(Mixer, ARampCutManyTimesStaysInsideTheVolumeRange) {
+    // From 3 toward 0, cut after 22, 22 and 22 frames: each cut rounds the
+    // volume down by almost half a step (2.48 to 2, 1.48 to 1, 0.48 to 0), so
+    // the last 62 frames of the ramp carry it to -1.45. It stays at silence
+    // rather than wrapping round to 255.
+    std::vector<int16_t> flat(1024, 1000);
+    TestSample s(flat, loopForward, 0, 1024);
+    Voice& voice = soloVoice(s.sample);
+    voice.currentLeft = 3;
+    voice.rampTargetLeft = 3;
+    voice.targetLeft = 0;
+    voice.targetRight = 0;
+    voice.currentRight = 0;
+    voice.rampTargetRight = 0;
+    std::vector<float> mix(2 * 128, 0.0f);
+    const uint8_t reached[] = {2, 1, 0};
+    for (uint8_t volume : reached) {
+        mixVoices(mix.data(), 22);
+        EXPECT_EQ(voice.currentLeft, volume);
+    }
+    mixVoices(mix.data(), 62);
+    EXPECT_EQ(voice.rampRemaining, 0);
+    EXPECT_EQ(voice.currentLeft, 0);
+}
+
 TEST(Mixer, ASilentVoiceMovesAsASoundingOneAndAddsNothing) {
     // Odd and even steps, forward and backward, across loop ends.
     TestSample s(ramp(50), loopPingPong, 5, 30);
