@@ -1,7 +1,8 @@
 // The platform seam: everything the intro takes from Win32, WGL and WinMM,
-// in their terms. One backend implements all of it (sdl2/ for the Linux
-// desktop, win32/ for Windows, offscreen/ for the capture tool and the
-// tests); CMake links exactly one. Nothing outside platform/ includes a
+// in their terms. One backend implements it (sdl2/ for the Linux desktop,
+// offscreen/ for the capture tool and the tests, silent/ with a device that
+// never opens for the tools that only mix, and a Win32 one to come); CMake
+// links exactly one. Nothing outside platform/ includes a
 // system header of a window system, and OpenGL 1.1 and GLU are called
 // directly by the code that draws, not through here.
 #pragma once

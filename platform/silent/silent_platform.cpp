@@ -1,8 +1,10 @@
-// xmrender plays through no device. The audio library still names the
-// seam's wave-out and thread operations (the intro's start and stop of
-// playback live beside the block filling), so the tool gives them a device
-// that never opens, without linking a window system.
-#include <ctime>
+// The backend of the tools that play through no device (xmrender, the
+// benchmarks): the audio library names the seam's wave-out and thread
+// operations, since the intro's start and stop of playback live beside the
+// block filling, so this gives them a device that never opens, without
+// linking a window system or a GL.
+#include <chrono>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -20,8 +22,7 @@ void waveOutClose(WaveOut) {}
 Thread createTimeCriticalThread(ThreadProc, void*) { return nullptr; }
 
 void sleep(uint32_t milliseconds) {
-    timespec pause = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
-    nanosleep(&pause, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace platform
