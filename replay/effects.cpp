@@ -17,19 +17,24 @@ int32_t sineWave(int32_t position) {
         std::fabs(std::sin(2 * static_cast<double>(oscillatorScale) * position)) * 256);
 }
 
-void volumeSlide(Channel& channel) {
-    uint8_t p = channel.volumeSlideMemory;
-    if (p >> 4) {
-        channel.volume += p >> 4;
-        if (channel.volume > 64) {
-            channel.volume = 64;
+// A slide by a parameter's two nibbles: a nonzero x raises the value by x,
+// at most to highest; otherwise a nonzero y lowers it by y, not below 0.
+void slideByNibbles(int32_t& value, uint8_t parameter, int32_t highest) {
+    if (parameter >> 4) {
+        value += parameter >> 4;
+        if (value > highest) {
+            value = highest;
         }
-    } else if (p & 15) {
-        channel.volume -= p & 15;
-        if (channel.volume < 0) {
-            channel.volume = 0;
+    } else if (parameter & 15) {
+        value -= parameter & 15;
+        if (value < 0) {
+            value = 0;
         }
     }
+}
+
+void volumeSlide(Channel& channel) {
+    slideByNibbles(channel.volume, channel.volumeSlideMemory, 64);
     channel.updateFlags |= updVolume;
 }
 
@@ -178,37 +183,13 @@ void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effe
     case effectVolumeSlide:
         volumeSlide(channel);
         break;
-    case effectGlobalVolumeSlide: {
-        uint8_t p = song.globalVolumeSlide;
-        if (p >> 4) {
-            song.globalVolume += p >> 4;
-            if (song.globalVolume > 64) {
-                song.globalVolume = 64;
-            }
-        } else if (p & 15) {
-            song.globalVolume -= p & 15;
-            if (song.globalVolume < 0) {
-                song.globalVolume = 0;
-            }
-        }
+    case effectGlobalVolumeSlide:
+        slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
         break;
-    }
-    case effectPanningSlide: {
-        uint8_t p = channel.panningSlideMemory;
-        if (p >> 4) {
-            channel.panning += p >> 4;
-            if (channel.panning > 255) {
-                channel.panning = 255;
-            }
-        } else if (p & 15) {
-            channel.panning -= p & 15;
-            if (channel.panning < 0) {
-                channel.panning = 0;
-            }
-        }
+    case effectPanningSlide:
+        slideByNibbles(channel.panning, channel.panningSlideMemory, 255);
         channel.updateFlags |= updPanning;
         break;
-    }
     case effectMultiRetrig:
         if (channel.retrigInterval != 0 && tick % channel.retrigInterval == 0) {
             multiRetrigTick(channel);
@@ -414,13 +395,7 @@ void processTick(Song& song) {
             envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
                          updPanning);
         }
-        if (channel.keyReleased) {
-            channel.fadeVolume -= instrument->fadeout;
-            if (channel.fadeVolume < 0) {
-                channel.fadeVolume = 0;
-            }
-            channel.updateFlags |= updVolume;
-        }
+        fadeOutStep(channel, *instrument);
         volumeColumnTick(channel, cell[2]);
         effectTick(song, channel, *sample, cell[3], cell[4]);
         autoVibratoStep(channel, *instrument);

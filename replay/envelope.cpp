@@ -155,3 +155,14 @@ void autoVibratoStep(Channel& channel, const Instrument& instrument) {
     }
     channel.updateFlags |= updFrequency;
 }
+
+void fadeOutStep(Channel& channel, const Instrument& instrument) {
+    if (!channel.keyReleased) {
+        return;
+    }
+    channel.fadeVolume -= instrument.fadeout;
+    if (channel.fadeVolume < 0) {
+        channel.fadeVolume = 0;
+    }
+    channel.updateFlags |= updVolume;
+}

@@ -137,13 +137,7 @@ void processRow(Song& song) {
             envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
                          updPanning);
         }
-        if (channel.keyReleased) {
-            channel.fadeVolume -= instrument->fadeout;
-            if (channel.fadeVolume < 0) {
-                channel.fadeVolume = 0;
-            }
-            channel.updateFlags |= updVolume;
-        }
+        fadeOutStep(channel, *instrument);
         if (effect == effectPositionJump || effect == effectPatternBreak || effect == effectSpeed) {
             songPositionEffect(song, effect, parameter, jumped);
         } else {
