@@ -2,8 +2,6 @@
 // through the intro's own start-up and frame code.
 //
 //   invtro-capture --ticks 0,157,1000 --out DIR [--language N] [--antialias 0|1]
-#include <png.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "shell/window.h"
+#include "tools/common/png_file.h"
 
 namespace {
 
@@ -53,28 +52,6 @@ std::vector<int32_t> parseTicks(std::string_view list) {
         list.remove_prefix(comma + 1);
     }
     return ticks;
-}
-
-bool writePng(const std::filesystem::path& path, const std::vector<uint8_t>& rgb) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, pictureWidth, pictureHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < pictureHeight; ++y) {
-        png_write_row(png, rgb.data() + static_cast<size_t>(y) * pictureWidth * 3);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -139,7 +116,7 @@ int main(int argc, char** argv) {
         char name[32];
         std::snprintf(name, sizeof name, "tick-%04d.png", tick);
         const std::filesystem::path path = std::filesystem::path(outDir) / name;
-        if (!writePng(path, offscreen::readPixels())) {
+        if (!writeRgbPng(path.c_str(), pictureWidth, pictureHeight, offscreen::readPixels().data())) {
             std::fprintf(stderr, "invtro-capture: cannot write %s: %s\n", path.c_str(),
                          std::strerror(errno));
             return 1;

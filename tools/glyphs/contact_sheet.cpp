@@ -4,8 +4,6 @@
 //
 //   glyph-contact-sheet OUT.png
 #include <GL/gl.h>
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/platform.h"
 #include "text/font.h"
 #include "text/text_line.h"
+#include "tools/common/png_file.h"
 
 namespace {
 
@@ -20,28 +19,6 @@ constexpr int32_t width = 640;
 constexpr int32_t height = 480;
 constexpr int32_t columns = 12;
 constexpr int32_t rows = 6;
-
-bool writePng(const char* path, const std::vector<uint8_t>& rgb) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < height; ++y) {
-        png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 }  // namespace
 
@@ -71,7 +48,7 @@ int main(int argc, char** argv) {
         drawGlyph(g, x, y, look);
     }
     glFinish();
-    if (!writePng(argv[1], offscreen::readPixels())) {
+    if (!writeRgbPng(argv[1], width, height, offscreen::readPixels().data())) {
         std::fprintf(stderr, "glyph-contact-sheet: cannot write %s\n", argv[1]);
         return 1;
     }
