@@ -36,3 +36,19 @@ intptr_t defaultProc(Window handle, uint32_t message) {
 }
 
 }  // namespace platform::emulated
+
+namespace platform {
+
+// The seam's share of the message model, the same in every backend that
+// emulates it.
+intptr_t dispatchMessage(const Message& message) { return emulated::dispatch(message); }
+
+void postQuitMessage(int32_t exitCode) {
+    emulated::post({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
+}
+
+intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
+    return emulated::defaultProc(window, message);
+}
+
+}  // namespace platform

@@ -1,7 +1,9 @@
 // The part of the Win32 message model that the backends without Win32 share:
 // the thread's posted-message queue, dispatch to a window's procedure, and
 // the default handling of WM_CLOSE, which destroys the window (its procedure
-// sees WM_DESTROY) the way DefWindowProc and DestroyWindow do.
+// sees WM_DESTROY) the way DefWindowProc and DestroyWindow do. It also
+// defines the seam's dispatchMessage, postQuitMessage and defWindowProc
+// for those backends.
 #pragma once
 
 #include "platform/platform.h"

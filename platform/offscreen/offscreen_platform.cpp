@@ -135,16 +135,6 @@ bool peekMessage(Message& message) {
 
 void translateMessage(const Message&) {}
 
-intptr_t dispatchMessage(const Message& message) { return emulated::dispatch(message); }
-
-void postQuitMessage(int32_t exitCode) {
-    emulated::post({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
-}
-
-intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    return emulated::defaultProc(window, message);
-}
-
 bool waveOutOpen(WaveOut& device, int32_t rate) {
     offscreen::record.waveOpens += 1;
     if (!offscreen::control.audioAvailable || waveDevice.open) return false;

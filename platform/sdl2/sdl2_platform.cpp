@@ -265,16 +265,6 @@ void translateMessage(const Message& message) {
     if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
 }
 
-intptr_t dispatchMessage(const Message& message) { return emulated::dispatch(message); }
-
-void postQuitMessage(int32_t exitCode) {
-    emulated::post({nullptr, wmQuit, static_cast<uintptr_t>(exitCode), 0});
-}
-
-intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    return emulated::defaultProc(window, message);
-}
-
 bool waveOutOpen(WaveOut& device, int32_t rate) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (waveDevice.id != 0) return false;
