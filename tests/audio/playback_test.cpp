@@ -86,18 +86,18 @@ TEST(Playback, ATempoChangeInsideATickSetsThatTicksLength) {
     EXPECT_EQ(counter.song.tickSamplesLeft, 16);
 }
 
-fixture::ModuleSpec audibleModule() {
-    fixture::ModuleSpec spec;
-    spec.channels = 2;
-    spec.speed = 3;
-    spec.orders = {0, 1};
-    spec.patterns.assign(2, fixture::PatternSpec{});
-    spec.instruments.push_back(fixture::loopedTone());
+fixture::ModuleDraft audibleModule() {
+    fixture::ModuleDraft draft;
+    draft.channels = 2;
+    draft.speed = 3;
+    draft.orders = {0, 1};
+    draft.patterns.assign(2, fixture::PatternDraft{});
+    draft.instruments.push_back(fixture::loopedTone());
     for (int row = 0; row < 64; row += 4) {
-        fixture::cell(spec, 0, row, row / 4 % 2) = {static_cast<uint8_t>(40 + row / 4), 1, 0, 0, 0};
-        fixture::cell(spec, 1, row, 0) = {static_cast<uint8_t>(50 + row / 8), 1, 0, 0, 0};
+        fixture::cell(draft, 0, row, row / 4 % 2) = {static_cast<uint8_t>(40 + row / 4), 1, 0, 0, 0};
+        fixture::cell(draft, 1, row, 0) = {static_cast<uint8_t>(50 + row / 8), 1, 0, 0, 0};
     }
-    return spec;
+    return draft;
 }
 
 TEST(Playback, TheReplayResetBindsZeroedChannels) {

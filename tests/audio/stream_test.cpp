@@ -63,13 +63,13 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     offscreen::reset();
     offscreen::control.wavePosition = [] { return devicePosition.load(); };
 
-    fixture::ModuleSpec spec;
-    spec.speed = 3;
-    spec.orders = {0, 1, 2};
-    spec.patterns.assign(3, fixture::PatternSpec{});
-    spec.instruments.push_back(fixture::loopedTone());
-    fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 0, 0};
-    std::vector<uint8_t> bytes = fixture::build(spec);
+    fixture::ModuleDraft draft;
+    draft.speed = 3;
+    draft.orders = {0, 1, 2};
+    draft.patterns.assign(3, fixture::PatternDraft{});
+    draft.instruments.push_back(fixture::loopedTone());
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+    std::vector<uint8_t> bytes = fixture::build(draft);
     Song* song = fixture::load(bytes);
     ASSERT_NE(song, nullptr);
 
@@ -124,9 +124,9 @@ TEST(Stream, TheDevicesByteCountWrapsWithoutAJump) {
     devicePosition = 0xFFFFFFFFu - 99;  // frame 35399 of the ring: block 40
     offscreen::reset();
     offscreen::control.wavePosition = [] { return devicePosition.load(); };
-    fixture::ModuleSpec spec;
-    spec.instruments.push_back(fixture::loopedTone());
-    std::vector<uint8_t> bytes = fixture::build(spec);
+    fixture::ModuleDraft draft;
+    draft.instruments.push_back(fixture::loopedTone());
+    std::vector<uint8_t> bytes = fixture::build(draft);
     Song* song = fixture::load(bytes);
     ASSERT_NE(song, nullptr);
     ASSERT_TRUE(audioOpen(44100));

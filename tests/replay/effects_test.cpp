@@ -9,31 +9,31 @@
 namespace {
 
 using fixture::Cell;
-using fixture::ModuleSpec;
+using fixture::ModuleDraft;
 using fixture::Player;
 
-ModuleSpec oneChannel(int16_t speed) {
-    ModuleSpec spec;
-    spec.speed = speed;
-    spec.instruments.push_back(fixture::loopedTone());
-    return spec;
+ModuleDraft oneChannel(int16_t speed) {
+    ModuleDraft draft;
+    draft.speed = speed;
+    draft.instruments.push_back(fixture::loopedTone());
+    return draft;
 }
 
 // C-4 with the instrument on row 0, the given cell on row 1.
-ModuleSpec noteThen(int16_t speed, Cell second, uint16_t flags = linearFrequencies) {
-    ModuleSpec spec = oneChannel(speed);
-    spec.flags = flags;
-    fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 0, 0};
-    fixture::cell(spec, 0, 1, 0) = second;
-    return spec;
+ModuleDraft noteThen(int16_t speed, Cell second, uint16_t flags = linearFrequencies) {
+    ModuleDraft draft = oneChannel(speed);
+    draft.flags = flags;
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+    fixture::cell(draft, 0, 1, 0) = second;
+    return draft;
 }
 
 TEST(Effects, ArpeggioCyclesThroughItsThreeNotes) {
     for (uint16_t flags : {uint16_t{linearFrequencies}, uint16_t{0}}) {
-        ModuleSpec spec = oneChannel(6);
-        spec.flags = flags;
-        fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 0, 0x37};
-        Player player(spec);
+        ModuleDraft draft = oneChannel(6);
+        draft.flags = flags;
+        fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0x37};
+        Player player(draft);
         std::vector<int32_t> deltas;
         for (int t = 0; t < 6; ++t) {
             player.tick();
@@ -52,9 +52,9 @@ TEST(Effects, ArpeggioCyclesThroughItsThreeNotes) {
 }
 
 TEST(Effects, PortamentoUpStopsAt56) {
-    ModuleSpec spec = oneChannel(6);
-    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectPortaUp, 0x20};
-    Player player(spec);
+    ModuleDraft draft = oneChannel(6);
+    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPortaUp, 0x20};
+    Player player(draft);
     player.tick();
     player.channel().period = 200;
     std::vector<int32_t> periods;
@@ -96,10 +96,10 @@ TEST(Effects, VibratoMovesThePitchAfterTheRowTick) {
 }
 
 TEST(Effects, TremoloIsCutAt64AndFoldsIntoTheVolumeWhenItEnds) {
-    ModuleSpec spec = oneChannel(31);
-    fixture::cell(spec, 0, 0, 0) = {49, 1, 0x10 + 60, 0, 0};
-    fixture::cell(spec, 0, 1, 0) = {0, 0, 0, effectTremolo, 0x48};
-    Player player(spec);
+    ModuleDraft draft = oneChannel(31);
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0x10 + 60, 0, 0};
+    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremolo, 0x48};
+    Player player(draft);
     player.tick(31);
     int32_t highest = 0, lowest = 64;
     for (int t = 0; t < 31; ++t) {
@@ -116,10 +116,10 @@ TEST(Effects, TremoloIsCutAt64AndFoldsIntoTheVolumeWhenItEnds) {
 }
 
 TEST(Effects, TremorCountsAcrossRows) {
-    ModuleSpec spec = oneChannel(3);
-    fixture::cell(spec, 0, 0, 0) = {49, 1, 0, effectTremor, 0x21};
-    fixture::cell(spec, 0, 1, 0) = {0, 0, 0, effectTremor, 0x21};
-    Player player(spec);
+    ModuleDraft draft = oneChannel(3);
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, effectTremor, 0x21};
+    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremor, 0x21};
+    Player player(draft);
     std::vector<int> audible;
     for (int t = 0; t < 6; ++t) {
         player.tick();
@@ -155,7 +155,7 @@ TEST(Effects, MultiRetrig) {
 
 TEST(Effects, SampleOffset) {
     // Past the end of a 4000-frame sample without a loop: silence, no restart.
-    ModuleSpec past = oneChannel(6);
+    ModuleDraft past = oneChannel(6);
     past.instruments[0] = fixture::toneInstrument(std::vector<int8_t>(4000, 10));
     fixture::cell(past, 0, 0, 0) = {49, 1, 0, effectSampleOffset, 0x10};
     Player silenced(past);
@@ -164,7 +164,7 @@ TEST(Effects, SampleOffset) {
     EXPECT_TRUE(silenced.channel().updateFlags & updStop);
 
     // Without a note the offset waits in the voice for the next restart.
-    ModuleSpec later = oneChannel(1);
+    ModuleDraft later = oneChannel(1);
     later.instruments[0] = fixture::toneInstrument(std::vector<int8_t>(4000, 10));
     fixture::cell(later, 0, 0, 0) = {49, 1, 0, 0, 0};
     fixture::cell(later, 0, 1, 0) = {0, 0, 0, effectSampleOffset, 0x02};
@@ -191,10 +191,10 @@ TEST(Effects, VolumeCommands) {
         {"A0F slides down on the later ticks", {0, 0, 0, effectVolumeSlide, 0x0F}, 3, 40 - 30},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec = oneChannel(c.speed);
-        fixture::cell(spec, 0, 0, 0) = {49, 1, 0x10 + 40, 0, 0};
-        fixture::cell(spec, 0, 1, 0) = c.cell;
-        Player player(spec);
+        ModuleDraft draft = oneChannel(c.speed);
+        fixture::cell(draft, 0, 0, 0) = {49, 1, 0x10 + 40, 0, 0};
+        fixture::cell(draft, 0, 1, 0) = c.cell;
+        Player player(draft);
         player.tick(2 * c.speed);
         EXPECT_EQ(player.channel().volume, c.volumeAfterRow) << c.name;
     }
@@ -211,13 +211,13 @@ TEST(Effects, KeyOffWithAndWithoutAVolumeEnvelope) {
     EXPECT_EQ(plain.channel().note, 48);
 
     // With a sustained envelope it releases the sustain on that very tick.
-    ModuleSpec spec = noteThen(2, {0, 0, 0, effectKeyOff, 0});
-    fixture::InstrumentSpec& instrument = spec.instruments[0];
+    ModuleDraft draft = noteThen(2, {0, 0, 0, effectKeyOff, 0});
+    fixture::InstrumentDraft& instrument = draft.instruments[0];
     instrument.volume.points = {{0, 64}, {2, 32}, {4, 0}};
     instrument.volume.type = envelopeOn | envelopeSustain;
     instrument.volume.sustain = 0;
     instrument.fadeout = 1000;
-    Player enveloped(spec);
+    Player enveloped(draft);
     enveloped.tick(2);
     EXPECT_EQ(enveloped.channel().volEnvVolume, 64);
     EXPECT_EQ(enveloped.channel().volEnvTick, 0);
@@ -243,18 +243,18 @@ TEST(Effects, InstrumentByteWithoutANoteResetsWithoutRestarting) {
 }
 
 TEST(Effects, NoteWithoutAnyInstrumentIsSilent) {
-    ModuleSpec spec = oneChannel(1);
-    fixture::cell(spec, 0, 0, 0) = {49, 0, 0, 0, 0};
-    Player player(spec);
+    ModuleDraft draft = oneChannel(1);
+    fixture::cell(draft, 0, 0, 0) = {49, 0, 0, 0, 0};
+    Player player(draft);
     player.tick();
     EXPECT_NE(player.voice().sample, nullptr);
     EXPECT_EQ(player.voice().volume, 0);
 }
 
 TEST(Effects, InstrumentPastTheCountPlaysTheEmptySample) {
-    ModuleSpec spec = oneChannel(1);
-    fixture::cell(spec, 0, 0, 0) = {49, 5, 0, 0, 0};
-    Player player(spec);
+    ModuleDraft draft = oneChannel(1);
+    fixture::cell(draft, 0, 0, 0) = {49, 5, 0, 0, 0};
+    Player player(draft);
     player.tick();
     EXPECT_EQ(player.voice().sample, &emptySample);
     EXPECT_EQ(player.channel().instrument, 4);

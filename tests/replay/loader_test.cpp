@@ -12,13 +12,13 @@
 
 namespace {
 
-using fixture::ModuleSpec;
+using fixture::ModuleDraft;
 
 struct Loaded {
     std::vector<uint8_t> bytes;
     Song* song;
     std::string reason;
-    explicit Loaded(const ModuleSpec& spec) : bytes(fixture::build(spec)) {
+    explicit Loaded(const ModuleDraft& draft) : bytes(fixture::build(draft)) {
         song = fixture::load(bytes, &reason);
     }
     explicit Loaded(std::vector<uint8_t> raw) : bytes(std::move(raw)) {
@@ -34,9 +34,9 @@ struct Loaded {
 };
 
 TEST(Loader, UnpacksPatternCells) {
-    ModuleSpec spec;
-    spec.channels = 2;
-    fixture::PatternSpec pattern;
+    ModuleDraft draft;
+    draft.channels = 2;
+    fixture::PatternDraft pattern;
     pattern.rows = 2;
     pattern.packed = {
         0x83, 49, 3,              // note and instrument
@@ -44,9 +44,9 @@ TEST(Loader, UnpacksPatternCells) {
         0x90, 0x22,               // parameter alone
         61, 130, 0x40, 0x0C, 0x20, // a full cell; note 61, instrument 130 becomes 0
     };
-    spec.patterns = {pattern};
-    spec.orders = {0};
-    Loaded loaded(spec);
+    draft.patterns = {pattern};
+    draft.orders = {0};
+    Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
     const uint8_t expected[4][5] = {{49, 3, 0, 0, 0}, {0, 0, 0, 0x0F, 0x06}, {0, 0, 0, 0, 0x22}, {61, 0, 0x40, 0x0C, 0x20}};
     for (int c = 0; c < 4; ++c) {
@@ -55,10 +55,10 @@ TEST(Loader, UnpacksPatternCells) {
 }
 
 TEST(Loader, KeyOffAndInstrumentBytes) {
-    ModuleSpec spec;
-    fixture::cell(spec, 0, 0, 0) = {97, 129, 0, 0, 0};
-    fixture::cell(spec, 0, 1, 0) = {96, 128, 0, 0, 0};
-    Loaded loaded(spec);
+    ModuleDraft draft;
+    fixture::cell(draft, 0, 0, 0) = {97, 129, 0, 0, 0};
+    fixture::cell(draft, 0, 1, 0) = {96, 128, 0, 0, 0};
+    Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
     EXPECT_EQ(loaded.cell(0, 0, 0)[0], keyOffNote);
     EXPECT_EQ(loaded.cell(0, 0, 0)[1], 0);
@@ -67,12 +67,12 @@ TEST(Loader, KeyOffAndInstrumentBytes) {
 }
 
 TEST(Loader, PatternCountsAndMissingPatterns) {
-    ModuleSpec spec;
-    spec.orders = {0, 3, 1};
-    spec.patterns.assign(2, fixture::PatternSpec{});
-    spec.patterns[1].rows = 32;
-    spec.patterns[1].emptyPacked = true;
-    Loaded loaded(spec);
+    ModuleDraft draft;
+    draft.orders = {0, 3, 1};
+    draft.patterns.assign(2, fixture::PatternDraft{});
+    draft.patterns[1].rows = 32;
+    draft.patterns[1].emptyPacked = true;
+    Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
     EXPECT_EQ(loaded.song->usedPatternCount, 4);
     EXPECT_EQ(loaded.song->patternCount, 4);
@@ -83,11 +83,11 @@ TEST(Loader, PatternCountsAndMissingPatterns) {
         EXPECT_NE(loaded.song->patterns[p].cells, nullptr);
     }
 
-    ModuleSpec stored = spec;
+    ModuleDraft stored = draft;
     stored.orders = {0, 1, 0};
     stored.orders.resize(5, 1);
     stored.songLength = 2;  // order entries past the length are ignored
-    stored.patterns.assign(6, fixture::PatternSpec{});
+    stored.patterns.assign(6, fixture::PatternDraft{});
     Loaded more(stored);
     ASSERT_NE(more.song, nullptr) << more.reason;
     EXPECT_EQ(more.song->usedPatternCount, 2);
@@ -112,16 +112,16 @@ TEST(Loader, SampleLoopsAndLengths) {
         {"loop starting past the end becomes no loop", 1, 40, 60, 10, loopNone, 40, 0, 40},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec;
-        fixture::InstrumentSpec instrument;
-        fixture::SampleSpec sample;
+        ModuleDraft draft;
+        fixture::InstrumentDraft instrument;
+        fixture::SampleDraft sample;
         sample.data.assign(c.lengthBytes, 1);
         sample.type = c.type;
         sample.loopStart = c.loopStart;
         sample.loopLength = c.loopLength;
         instrument.samples = {sample};
-        spec.instruments = {instrument};
-        Loaded loaded(spec);
+        draft.instruments = {instrument};
+        Loaded loaded(draft);
         ASSERT_NE(loaded.song, nullptr) << c.name << ": " << loaded.reason;
         const Sample& s = loaded.sample(0);
         EXPECT_EQ(s.loopMode, c.mode) << c.name;
@@ -134,17 +134,17 @@ TEST(Loader, SampleLoopsAndLengths) {
 TEST(Loader, OddSixteenBitLengthLeavesItsLastByteInTheStream) {
     // 1001 bytes make 500 frames and 1000 bytes are read: the next sample
     // starts one byte early, on the stray byte.
-    ModuleSpec spec;
-    fixture::InstrumentSpec instrument;
-    fixture::SampleSpec wide;
+    ModuleDraft draft;
+    fixture::InstrumentDraft instrument;
+    fixture::SampleDraft wide;
     wide.type = 0x10;
     wide.data.assign(1001, 0);
     wide.data[1000] = 7;
-    fixture::SampleSpec narrow;
+    fixture::SampleDraft narrow;
     narrow.data = {5, 1};
     instrument.samples = {wide, narrow};
-    spec.instruments = {instrument};
-    Loaded loaded(spec);
+    draft.instruments = {instrument};
+    Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
     const Sample& second = loaded.sample(0, 1);
     EXPECT_EQ(second.data[0], 7 * 256);
@@ -167,16 +167,16 @@ TEST(Loader, DeltaDecodingAndGuardFrames) {
         {"ping-pong guard copies the loop end over frame 3", {1, 1, 1, 1}, 2, 1, 2, {256, 512, 768, 768, 0}},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec;
-        fixture::InstrumentSpec instrument;
-        fixture::SampleSpec sample;
+        ModuleDraft draft;
+        fixture::InstrumentDraft instrument;
+        fixture::SampleDraft sample;
         sample.data = c.bytes;
         sample.type = c.type;
         sample.loopStart = c.loopStart;
         sample.loopLength = c.loopLength;
         instrument.samples = {sample};
-        spec.instruments = {instrument};
-        Loaded loaded(spec);
+        draft.instruments = {instrument};
+        Loaded loaded(draft);
         ASSERT_NE(loaded.song, nullptr) << c.name << ": " << loaded.reason;
         const Sample& s = loaded.sample(0);
         std::vector<int16_t> frames(s.data, s.data + c.frames.size());
@@ -187,16 +187,16 @@ TEST(Loader, DeltaDecodingAndGuardFrames) {
 
 TEST(Loader, ForwardAndPingPongGuardAtFrame30) {
     for (uint8_t type : {uint8_t{1}, uint8_t{2}}) {
-        ModuleSpec spec;
-        fixture::InstrumentSpec instrument;
-        fixture::SampleSpec sample;
+        ModuleDraft draft;
+        fixture::InstrumentDraft instrument;
+        fixture::SampleDraft sample;
         sample.data.assign(40, 1);  // frames 256, 512, ...
         sample.type = type;
         sample.loopStart = 10;
         sample.loopLength = 20;
         instrument.samples = {sample};
-        spec.instruments = {instrument};
-        Loaded loaded(spec);
+        draft.instruments = {instrument};
+        Loaded loaded(draft);
         ASSERT_NE(loaded.song, nullptr);
         const Sample& s = loaded.sample(0);
         EXPECT_EQ(s.data[30], type == 1 ? s.data[10] : s.data[29]);
@@ -205,18 +205,18 @@ TEST(Loader, ForwardAndPingPongGuardAtFrame30) {
 }
 
 TEST(Loader, InstrumentFields) {
-    ModuleSpec spec;
-    fixture::InstrumentSpec instrument = fixture::toneInstrument({1, 2, 3});
+    ModuleDraft draft;
+    fixture::InstrumentDraft instrument = fixture::toneInstrument({1, 2, 3});
     instrument.fadeout = 300;
     instrument.volume.points = {{0, 64}};
     instrument.volume.type = envelopeOn;  // one point is not an envelope
     instrument.panning.points = {{0, 32}, {10, 0}};
     instrument.panning.type = envelopeOn;
     instrument.sampleMap[5] = 20;
-    spec.instruments = {instrument, instrument};
-    spec.instruments[1].samples.push_back(spec.instruments[1].samples[0]);
-    spec.instruments.push_back(fixture::InstrumentSpec{});  // no samples
-    Loaded loaded(spec);
+    draft.instruments = {instrument, instrument};
+    draft.instruments[1].samples.push_back(draft.instruments[1].samples[0]);
+    draft.instruments.push_back(fixture::InstrumentDraft{});  // no samples
+    Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
     const Instrument& first = loaded.song->instruments[0];
     EXPECT_EQ(first.fadeout, 600);
@@ -238,16 +238,16 @@ TEST(Loader, InstrumentFields) {
 }
 
 TEST(Loader, SixteenSamplesFitSeventeenAreRefused) {
-    ModuleSpec spec;
-    fixture::InstrumentSpec instrument = fixture::toneInstrument({1});
+    ModuleDraft draft;
+    fixture::InstrumentDraft instrument = fixture::toneInstrument({1});
     instrument.samples.assign(16, instrument.samples[0]);
-    spec.instruments = {instrument};
-    Loaded sixteen(spec);
+    draft.instruments = {instrument};
+    Loaded sixteen(draft);
     EXPECT_NE(sixteen.song, nullptr) << sixteen.reason;
 
-    spec.instruments[0].samples.push_back(instrument.samples[0]);
-    spec.instruments.insert(spec.instruments.begin(), fixture::toneInstrument({1}));
-    Loaded seventeen(spec);
+    draft.instruments[0].samples.push_back(instrument.samples[0]);
+    draft.instruments.insert(draft.instruments.begin(), fixture::toneInstrument({1}));
+    Loaded seventeen(draft);
     EXPECT_EQ(seventeen.song, nullptr);
     EXPECT_EQ(seventeen.reason, "instrument 2 has 17 samples (at most 16)");
 }
@@ -255,42 +255,42 @@ TEST(Loader, SixteenSamplesFitSeventeenAreRefused) {
 TEST(Loader, RefusesWhatItCannotHold) {
     struct Case {
         const char* name;
-        ModuleSpec spec;
+        ModuleDraft draft;
         const char* reason;
     };
     std::vector<Case> cases;
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.channels = 33;
         cases.push_back({"33 channels", s, "33 channels (1 to 32 supported)"});
     }
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.channels = 0;
         cases.push_back({"no channels", s, "0 channels (1 to 32 supported)"});
     }
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.songLength = 0;
         cases.push_back({"no orders", s, "song length 0 (1 to 256 supported)"});
     }
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.songLength = 300;
         cases.push_back({"too many orders", s, "song length 300 (1 to 256 supported)"});
     }
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.bpm = 0;
         cases.push_back({"no tempo", s, "default BPM 0"});
     }
     {
-        ModuleSpec s;
+        ModuleDraft s;
         s.patterns[0].rows = 300;
         cases.push_back({"long pattern", s, "pattern 0 has 300 rows (at most 256)"});
     }
     for (const Case& c : cases) {
-        Loaded loaded(c.spec);
+        Loaded loaded(c.draft);
         EXPECT_EQ(loaded.song, nullptr) << c.name;
         EXPECT_EQ(loaded.reason, c.reason) << c.name;
     }
@@ -302,19 +302,19 @@ TEST(Loader, RefusesWhatItCannotHold) {
     EXPECT_EQ(empty.reason, "the file is empty");
 }
 
-ModuleSpec richModule() {
-    ModuleSpec spec;
-    spec.channels = 3;
-    spec.orders = {0, 1};
-    spec.patterns.assign(2, fixture::PatternSpec{});
+ModuleDraft richModule() {
+    ModuleDraft draft;
+    draft.channels = 3;
+    draft.orders = {0, 1};
+    draft.patterns.assign(2, fixture::PatternDraft{});
     for (int row = 0; row < 64; ++row) {
-        fixture::cell(spec, 0, row, row % 3) = {static_cast<uint8_t>(1 + row), 1, 0x40, 0x0A, 0x0F};
+        fixture::cell(draft, 0, row, row % 3) = {static_cast<uint8_t>(1 + row), 1, 0x40, 0x0A, 0x0F};
     }
-    fixture::InstrumentSpec instrument = fixture::toneInstrument(std::vector<int8_t>(300, 20), 1, 10, 100);
+    fixture::InstrumentDraft instrument = fixture::toneInstrument(std::vector<int8_t>(300, 20), 1, 10, 100);
     instrument.volume.points = {{0, 64}, {10, 0}};
     instrument.volume.type = envelopeOn;
-    spec.instruments = {instrument, instrument};
-    return spec;
+    draft.instruments = {instrument, instrument};
+    return draft;
 }
 
 TEST(Loader, EveryTruncationIsRefused) {

@@ -18,7 +18,7 @@
 namespace fixture {
 
 // A looping 8-bit tone of 64 frames.
-inline InstrumentSpec loopedTone() {
+inline InstrumentDraft loopedTone() {
     std::vector<int8_t> frames(64);
     for (int i = 0; i < 64; ++i) {
         frames[i] = static_cast<int8_t>(i * 2 - 64);
@@ -30,7 +30,7 @@ struct Player {
     std::vector<uint8_t> bytes;
     Song* song = nullptr;
 
-    explicit Player(const ModuleSpec& spec) : bytes(build(spec)) {
+    explicit Player(const ModuleDraft& draft) : bytes(build(draft)) {
         std::string reason;
         song = load(bytes, &reason);
         EXPECT_NE(song, nullptr) << reason;

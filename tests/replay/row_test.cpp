@@ -6,18 +6,18 @@
 namespace {
 
 using fixture::Cell;
-using fixture::ModuleSpec;
+using fixture::ModuleDraft;
 using fixture::Player;
 
 // Eight orders over eight 64-row patterns, four channels, every tick a row tick.
-ModuleSpec orders(int channels = 4) {
-    ModuleSpec spec;
-    spec.channels = channels;
-    spec.speed = 1;
-    spec.orders = {0, 1, 2, 3, 4, 5, 6, 7};
-    spec.patterns.assign(8, fixture::PatternSpec{});
-    spec.instruments.push_back(fixture::loopedTone());
-    return spec;
+ModuleDraft orders(int channels = 4) {
+    ModuleDraft draft;
+    draft.channels = channels;
+    draft.speed = 1;
+    draft.orders = {0, 1, 2, 3, 4, 5, 6, 7};
+    draft.patterns.assign(8, fixture::PatternDraft{});
+    draft.instruments.push_back(fixture::loopedTone());
+    return draft;
 }
 
 struct Position {
@@ -27,8 +27,8 @@ struct Position {
 };
 
 // Where the replay stands on the row tick after the first one.
-Position afterFirstRow(const ModuleSpec& spec) {
-    Player player(spec);
+Position afterFirstRow(const ModuleDraft& draft) {
+    Player player(draft);
     player.tick(2);
     return {player.song->order, player.song->row};
 }
@@ -47,29 +47,29 @@ TEST(Rows, JumpsAndBreaksInEitherChannelOrder) {
         {"no effect moves one row", {}, {0, 1}},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec = orders();
+        ModuleDraft draft = orders();
         for (const auto& [channel, cell] : c.cells) {
-            fixture::cell(spec, 0, 0, channel) = cell;
+            fixture::cell(draft, 0, 0, channel) = cell;
         }
-        EXPECT_EQ(afterFirstRow(spec), c.expected) << c.name;
+        EXPECT_EQ(afterFirstRow(draft), c.expected) << c.name;
     }
 }
 
 TEST(Rows, BreakOnTheLastOrderWrapsToOrderZero) {
-    ModuleSpec spec = orders();
-    fixture::cell(spec, 7, 0, 0) = {0, 0, 0, effectPatternBreak, 0x05};
-    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectPositionJump, 0x07};
-    Player player(spec);
+    ModuleDraft draft = orders();
+    fixture::cell(draft, 7, 0, 0) = {0, 0, 0, effectPatternBreak, 0x05};
+    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPositionJump, 0x07};
+    Player player(draft);
     player.tick(3);
     EXPECT_EQ(player.song->order, 0);
     EXPECT_EQ(player.song->row, 5);
 }
 
 TEST(Rows, TheLastRowOfTheLastOrderGoesToTheRestartOrder) {
-    ModuleSpec spec = orders();
-    spec.orders = {0, 1, 2};
-    spec.restart = 0;  // the start of playback makes it 1 whatever the file says
-    Player player(spec);
+    ModuleDraft draft = orders();
+    draft.orders = {0, 1, 2};
+    draft.restart = 0;  // the start of playback makes it 1 whatever the file says
+    Player player(draft);
     player.tick(3 * 64);
     EXPECT_EQ(player.song->order, 2);
     EXPECT_EQ(player.song->row, 63);
@@ -79,9 +79,9 @@ TEST(Rows, TheLastRowOfTheLastOrderGoesToTheRestartOrder) {
 }
 
 TEST(Rows, ARestartOrderPastTheSongStartsOverAtOrderZero) {
-    ModuleSpec spec = orders();
-    spec.orders = {0};
-    Player player(spec);  // one order: restartOrder 1 lies past it
+    ModuleDraft draft = orders();
+    draft.orders = {0};
+    Player player(draft);  // one order: restartOrder 1 lies past it
     player.tick(64);
     player.tick();
     EXPECT_EQ(player.song->order, 0);
@@ -89,11 +89,11 @@ TEST(Rows, ARestartOrderPastTheSongStartsOverAtOrderZero) {
 }
 
 TEST(Rows, ABreakToARowTheNextPatternLacksStartsItAtRowZero) {
-    ModuleSpec spec = orders();
-    spec.patterns[1].rows = 16;
-    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectPatternBreak, 0x20};
-    fixture::cell(spec, 1, 0, 1) = {49, 1, 0, 0, 0};
-    Player player(spec);
+    ModuleDraft draft = orders();
+    draft.patterns[1].rows = 16;
+    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPatternBreak, 0x20};
+    fixture::cell(draft, 1, 0, 1) = {49, 1, 0, 0, 0};
+    Player player(draft);
     player.tick(2);
     EXPECT_EQ(player.song->order, 1);
     EXPECT_EQ(player.song->row, 0);
@@ -102,10 +102,10 @@ TEST(Rows, ABreakToARowTheNextPatternLacksStartsItAtRowZero) {
 
 TEST(Rows, NotesOutsideTheScaleCountAsNoNote) {
     for (int note : {98, 120, 254}) {
-        ModuleSpec spec = orders(1);
-        fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 0, 0};
-        fixture::cell(spec, 0, 1, 0) = {static_cast<uint8_t>(note), 0, 0, 0, 0};
-        Player player(spec);
+        ModuleDraft draft = orders(1);
+        fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+        fixture::cell(draft, 0, 1, 0) = {static_cast<uint8_t>(note), 0, 0, 0, 0};
+        Player player(draft);
         player.tick();
         player.voice().position = uint64_t{9} << 32;
         player.tick();
@@ -116,12 +116,12 @@ TEST(Rows, NotesOutsideTheScaleCountAsNoNote) {
 }
 
 TEST(Rows, SpeedAndTempo) {
-    ModuleSpec spec = orders(1);
-    spec.speed = 3;
-    fixture::cell(spec, 0, 0, 0) = {0, 0, 0, effectSpeed, 0x02};
-    fixture::cell(spec, 0, 2, 0) = {0, 0, 0, effectSpeed, 0x40};
-    fixture::cell(spec, 0, 3, 0) = {0, 0, 0, effectSpeed, 0x00};
-    Player player(spec);
+    ModuleDraft draft = orders(1);
+    draft.speed = 3;
+    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectSpeed, 0x02};
+    fixture::cell(draft, 0, 2, 0) = {0, 0, 0, effectSpeed, 0x40};
+    fixture::cell(draft, 0, 3, 0) = {0, 0, 0, effectSpeed, 0x00};
+    Player player(draft);
     EXPECT_EQ(player.song->samplesPerTick, 882);
     player.tick();
     EXPECT_EQ(player.song->speed, 2);

@@ -49,7 +49,7 @@ void packCell(std::vector<uint8_t>& out, const Cell& c) {
     }
 }
 
-void putEnvelope(std::vector<uint8_t>& out, const EnvelopeSpec& e) {
+void putEnvelope(std::vector<uint8_t>& out, const EnvelopeDraft& e) {
     for (size_t i = 0; i < 12; ++i) {
         EnvelopePoint p = i < e.points.size() ? e.points[i] : EnvelopePoint{0, 0};
         put16(out, p.x);
@@ -59,7 +59,7 @@ void putEnvelope(std::vector<uint8_t>& out, const EnvelopeSpec& e) {
 
 }  // namespace
 
-std::vector<uint8_t> build(const ModuleSpec& spec) {
+std::vector<uint8_t> build(const ModuleDraft& draft) {
     std::vector<uint8_t> out;
     putBytes(out, "Extended Module: ", 17);
     const char name[20] = "fixture";
@@ -69,24 +69,24 @@ std::vector<uint8_t> build(const ModuleSpec& spec) {
     putBytes(out, tracker, 20);
     put16(out, 0x0104);
     put32(out, 276);
-    int32_t songLength = spec.songLength >= 0 ? spec.songLength : static_cast<int32_t>(spec.orders.size());
+    int32_t songLength = draft.songLength >= 0 ? draft.songLength : static_cast<int32_t>(draft.orders.size());
     put16(out, static_cast<uint16_t>(songLength));
-    put16(out, static_cast<uint16_t>(spec.restart));
-    put16(out, static_cast<uint16_t>(spec.channels));
-    int32_t stored = spec.storedPatterns >= 0 ? spec.storedPatterns : static_cast<int32_t>(spec.patterns.size());
+    put16(out, static_cast<uint16_t>(draft.restart));
+    put16(out, static_cast<uint16_t>(draft.channels));
+    int32_t stored = draft.storedPatterns >= 0 ? draft.storedPatterns : static_cast<int32_t>(draft.patterns.size());
     put16(out, static_cast<uint16_t>(stored));
-    put16(out, static_cast<uint16_t>(spec.instruments.size()));
-    put16(out, spec.flags);
-    put16(out, static_cast<uint16_t>(spec.speed));
-    put16(out, static_cast<uint16_t>(spec.bpm));
+    put16(out, static_cast<uint16_t>(draft.instruments.size()));
+    put16(out, draft.flags);
+    put16(out, static_cast<uint16_t>(draft.speed));
+    put16(out, static_cast<uint16_t>(draft.bpm));
     for (int i = 0; i < 256; ++i) {
-        put8(out, i < static_cast<int>(spec.orders.size()) ? spec.orders[i] : 0);
+        put8(out, i < static_cast<int>(draft.orders.size()) ? draft.orders[i] : 0);
     }
     for (int32_t p = 0; p < stored; ++p) {
-        const PatternSpec& pattern = spec.patterns[p];
+        const PatternDraft& pattern = draft.patterns[p];
         std::vector<uint8_t> packed = pattern.packed;
         if (packed.empty() && !pattern.emptyPacked) {
-            for (int32_t i = 0; i < pattern.rows * spec.channels; ++i) {
+            for (int32_t i = 0; i < pattern.rows * draft.channels; ++i) {
                 packCell(packed, i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i] : Cell{});
             }
         }
@@ -96,7 +96,7 @@ std::vector<uint8_t> build(const ModuleSpec& spec) {
         put16(out, pattern.emptyPacked ? 0 : static_cast<uint16_t>(packed.size()));
         out.insert(out.end(), packed.begin(), packed.end());
     }
-    for (const InstrumentSpec& instrument : spec.instruments) {
+    for (const InstrumentDraft& instrument : draft.instruments) {
         int32_t count = instrument.declaredSamples >= 0 ? instrument.declaredSamples
                                                         : static_cast<int32_t>(instrument.samples.size());
         uint32_t headerSize = count > 0 ? 263 : 29;
@@ -129,7 +129,7 @@ std::vector<uint8_t> build(const ModuleSpec& spec) {
             put16(out, instrument.fadeout);
         }
         out.resize(start + headerSize, 0);
-        for (const SampleSpec& s : instrument.samples) {
+        for (const SampleDraft& s : instrument.samples) {
             put32(out, s.lengthBytes != 0 ? s.lengthBytes : static_cast<uint32_t>(s.data.size()));
             put32(out, s.loopStart);
             put32(out, s.loopLength);
@@ -142,17 +142,17 @@ std::vector<uint8_t> build(const ModuleSpec& spec) {
                 put8(out, 0);
             }
         }
-        for (const SampleSpec& s : instrument.samples) {
+        for (const SampleDraft& s : instrument.samples) {
             out.insert(out.end(), s.data.begin(), s.data.end());
         }
     }
     return out;
 }
 
-InstrumentSpec toneInstrument(const std::vector<int8_t>& frames, uint8_t type, uint32_t loopStart,
+InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type, uint32_t loopStart,
                               uint32_t loopLength) {
-    InstrumentSpec instrument;
-    SampleSpec sample;
+    InstrumentDraft instrument;
+    SampleDraft sample;
     int8_t previous = 0;
     for (int8_t f : frames) {
         sample.data.push_back(static_cast<uint8_t>(f - previous));
@@ -170,9 +170,9 @@ Song* load(const std::vector<uint8_t>& bytes, std::string* reason) {
     return songLoadCurrent(reason);
 }
 
-Cell& cell(ModuleSpec& spec, int32_t pattern, int32_t row, int32_t channel) {
-    PatternSpec& p = spec.patterns[pattern];
-    size_t index = static_cast<size_t>(row * spec.channels + channel);
+Cell& cell(ModuleDraft& draft, int32_t pattern, int32_t row, int32_t channel) {
+    PatternDraft& p = draft.patterns[pattern];
+    size_t index = static_cast<size_t>(row * draft.channels + channel);
     if (p.cells.size() <= index) {
         p.cells.resize(index + 1);
     }

@@ -14,14 +14,14 @@ struct Cell {
     uint8_t note = 0, instrument = 0, volume = 0, effect = 0, parameter = 0;
 };
 
-struct PatternSpec {
+struct PatternDraft {
     int32_t rows = 64;
     std::vector<Cell> cells;           // rows x channels, row-major; missing cells are empty
     std::vector<uint8_t> packed;       // when not empty: the packed bytes as they stand
     bool emptyPacked = false;          // packed size 0: no cell data in the file
 };
 
-struct SampleSpec {
+struct SampleDraft {
     std::vector<uint8_t> data;  // the bytes as stored (deltas; 16-bit little-endian)
     uint32_t lengthBytes = 0;   // 0: data.size()
     uint32_t loopStart = 0;     // bytes
@@ -33,21 +33,21 @@ struct SampleSpec {
     int8_t relativeNote = 0;
 };
 
-struct EnvelopeSpec {
+struct EnvelopeDraft {
     std::vector<EnvelopePoint> points;
     uint8_t sustain = 0, loopStart = 0, loopEnd = 0, type = 0;
 };
 
-struct InstrumentSpec {
-    std::vector<SampleSpec> samples;
+struct InstrumentDraft {
+    std::vector<SampleDraft> samples;
     int32_t declaredSamples = -1;  // -1: samples.size()
     uint8_t sampleMap[96] = {};
-    EnvelopeSpec volume, panning;
+    EnvelopeDraft volume, panning;
     uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
     uint16_t fadeout = 0;          // as in the file
 };
 
-struct ModuleSpec {
+struct ModuleDraft {
     int32_t channels = 1;
     uint16_t flags = linearFrequencies;
     int16_t speed = 6;
@@ -56,20 +56,20 @@ struct ModuleSpec {
     std::vector<uint8_t> orders = {0};
     int32_t songLength = -1;       // -1: orders.size()
     int32_t storedPatterns = -1;   // -1: patterns.size()
-    std::vector<PatternSpec> patterns = {PatternSpec{}};
-    std::vector<InstrumentSpec> instruments;
+    std::vector<PatternDraft> patterns = {PatternDraft{}};
+    std::vector<InstrumentDraft> instruments;
 };
 
-std::vector<uint8_t> build(const ModuleSpec& spec);
+std::vector<uint8_t> build(const ModuleDraft& draft);
 
 // A one-sample instrument of 8-bit frames given as values (stored as deltas).
-InstrumentSpec toneInstrument(const std::vector<int8_t>& frames, uint8_t type = 0,
+InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type = 0,
                               uint32_t loopStart = 0, uint32_t loopLength = 0);
 
 // Loads bytes through the memory file; null with the reason when refused.
 Song* load(const std::vector<uint8_t>& bytes, std::string* reason = nullptr);
 
-// Cell at row, channel of pattern p in a spec, growing the cell list.
-Cell& cell(ModuleSpec& spec, int32_t pattern, int32_t row, int32_t channel);
+// Cell at row, channel of pattern p in a draft, growing the cell list.
+Cell& cell(ModuleDraft& draft, int32_t pattern, int32_t row, int32_t channel);
 
 }  // namespace fixture

@@ -144,14 +144,14 @@ TEST_F(Xmrender, SecondsAndRate) {
 }
 
 TEST_F(Xmrender, ReportsIgnoredCommandsWithTheirRows) {
-    fixture::ModuleSpec spec;
-    spec.channels = 2;
-    spec.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
-    fixture::cell(spec, 0, 0, 0) = {49, 1, 0, 14, 0x61};
-    fixture::cell(spec, 0, 0, 1) = {0, 0, 0, 14, 0x62};  // same row: counted once
-    fixture::cell(spec, 0, 5, 1) = {0, 0, 0x55, 14, 0x60};
-    fixture::cell(spec, 0, 9, 0) = {0, 0, 0, 18, 0x01};
-    writeAll(dir / "fx.xm", fixture::build(spec));
+    fixture::ModuleDraft draft;
+    draft.channels = 2;
+    draft.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 14, 0x61};
+    fixture::cell(draft, 0, 0, 1) = {0, 0, 0, 14, 0x62};  // same row: counted once
+    fixture::cell(draft, 0, 5, 1) = {0, 0, 0x55, 14, 0x60};
+    fixture::cell(draft, 0, 9, 0) = {0, 0, 0, 18, 0x01};
+    writeAll(dir / "fx.xm", fixture::build(draft));
     Outcome result = run((dir / "fx.xm").string() + " " + (dir / "fx.wav").string());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("effect E6x (pattern loop) is ignored; used on 2 rows"), std::string::npos) << result.err;
@@ -176,14 +176,14 @@ TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
         {"one order", {0}, {}, 64},
     };
     for (const Case& c : cases) {
-        fixture::ModuleSpec spec;
-        spec.orders = c.orders;
-        spec.patterns.assign(3, fixture::PatternSpec{});
-        spec.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
+        fixture::ModuleDraft draft;
+        draft.orders = c.orders;
+        draft.patterns.assign(3, fixture::PatternDraft{});
+        draft.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
         for (const auto& [pattern, cell] : c.cells) {
-            fixture::cell(spec, pattern, 3, 0) = cell;
+            fixture::cell(draft, pattern, 3, 0) = cell;
         }
-        writeAll(dir / "end.xm", fixture::build(spec));
+        writeAll(dir / "end.xm", fixture::build(draft));
         ASSERT_EQ(run((dir / "end.xm").string() + " " + (dir / "end.wav").string()).status, 0) << c.name;
         EXPECT_EQ(readWav(dir / "end.wav").samples.size(), c.rows * 6 * 882 * 2) << c.name;
     }
