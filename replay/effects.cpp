@@ -375,11 +375,10 @@ void effectRow(Song& song, Channel& channel, const Sample& sample, const Instrum
 }
 
 void processTick(Song& song) {
-    const Pattern& pattern = currentPattern(song);
-    if (pattern.cells == nullptr || song.channelCount <= 0) {
+    const uint8_t* cell = currentRowCells(song);
+    if (cell == nullptr) {
         return;
     }
-    const uint8_t* cell = pattern.cells + song.row * song.channelCount * cellBytes;
     for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
         Channel& channel = channels[k];
         const Instrument* instrument;

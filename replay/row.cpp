@@ -77,11 +77,10 @@ void processRow(Song& song) {
     song.nextRow = -1;
     song.nextOrder = -1;
     bool jumped = false;
-    const Pattern& pattern = currentPattern(song);
-    if (pattern.cells == nullptr || song.channelCount <= 0) {
+    const uint8_t* cell = currentRowCells(song);
+    if (cell == nullptr) {
         return;
     }
-    const uint8_t* cell = pattern.cells + song.row * song.channelCount * cellBytes;
     for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
         Channel& channel = channels[k];
         uint8_t note = cell[0];

@@ -104,3 +104,13 @@ extern Instrument emptyInstrument;
 inline const Pattern& currentPattern(const Song& song) {
     return song.patterns[song.orderTable[song.order]];
 }
+
+// The cells of the current row, one per channel; null when the pattern has
+// no cell data or the song no channels, and the row then does nothing.
+inline const uint8_t* currentRowCells(const Song& song) {
+    const Pattern& pattern = currentPattern(song);
+    if (pattern.cells == nullptr || song.channelCount <= 0) {
+        return nullptr;
+    }
+    return pattern.cells + song.row * song.channelCount * cellBytes;
+}
