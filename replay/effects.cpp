@@ -117,6 +117,13 @@ void multiRetrigTick(Channel& channel) {
     channel.updateFlags |= updRestart;
 }
 
+// The volume column's panning slides move the panning with no limit, so it
+// can leave 0..255; the voice update's panning law clamps what it makes.
+void panningNudge(Channel& channel, int32_t amount) {
+    channel.panning += amount;
+    channel.updateFlags |= updPanning;
+}
+
 void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
     uint8_t y = volumeByte & 15;
     switch (volumeByte >> 4) {
@@ -126,14 +133,8 @@ void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
         channel.vibratoDepth = y;
         vibratoStep(channel);
         break;
-    case 0xD:
-        channel.panning -= y;
-        channel.updateFlags |= updPanning;
-        break;
-    case 0xE:
-        channel.panning += y;
-        channel.updateFlags |= updPanning;
-        break;
+    case 0xD: panningNudge(channel, -y); break;
+    case 0xE: panningNudge(channel, y); break;
     case 0xF: tonePortaStep(channel); break;
     default: break;
     }
@@ -227,14 +228,8 @@ void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
         channel.panning = 16 * y;
         channel.updateFlags |= updPanning;
         break;
-    case 0xD:
-        channel.panning -= y;
-        channel.updateFlags |= updPanning;
-        break;
-    case 0xE:
-        channel.panning += y;
-        channel.updateFlags |= updPanning;
-        break;
+    case 0xD: panningNudge(channel, -y); break;
+    case 0xE: panningNudge(channel, y); break;
     case 0xF:
         if (y != 0) {
             channel.portaSpeed = static_cast<uint8_t>(16 * y);
