@@ -26,9 +26,7 @@ uint32_t uploadTexture(const uint32_t* pixels, int32_t width, int32_t height) {
     return name;
 }
 
-void lookupMultitexture() {
-    lookupMultitextureThrough(platform::getGlProcAddress);
-}
+void lookupMultitexture() { lookupMultitextureThrough(platform::getGlProcAddress); }
 
 void loadImageTextures() {
     for (int i = 0; i < embeddedImageCount; ++i) {

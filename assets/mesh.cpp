@@ -94,10 +94,12 @@ void buildMeshLists(SceneObject* object) {
         for (const Corner& corner : object->faces[f].corners) {
             if (multi) {
                 if (object->flags & objectHasUv1) {
-                    multitexture.glMultiTexCoord2dARB(GL_TEXTURE0_ARB, corner.uv1[0], corner.uv1[1]);
+                    multitexture.glMultiTexCoord2dARB(GL_TEXTURE0_ARB, corner.uv1[0],
+                                                      corner.uv1[1]);
                 }
                 if (object->flags & objectHasUv2) {
-                    multitexture.glMultiTexCoord2dARB(GL_TEXTURE1_ARB, corner.uv2[0], corner.uv2[1]);
+                    multitexture.glMultiTexCoord2dARB(GL_TEXTURE1_ARB, corner.uv2[0],
+                                                      corner.uv2[1]);
                 }
             } else if (object->flags & objectHasUv1) {
                 glTexCoord2fv(corner.uv1);

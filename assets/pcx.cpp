@@ -4,9 +4,7 @@ namespace {
 
 constexpr size_t headerSize = 128;
 
-uint16_t readWord(const unsigned char* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
+uint16_t readWord(const unsigned char* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
 // A span from the bounds, or 0 when max lies below min.
 int32_t span(uint16_t min, uint16_t max) {

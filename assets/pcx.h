@@ -8,7 +8,7 @@
 // A decoded image: width x height words 0x00RRGGBB, rows top to bottom.
 struct PcxImage {
     std::vector<uint32_t> pixels;
-    int32_t width = 0;   // the header's width, raised to even
+    int32_t width = 0;  // the header's width, raised to even
     int32_t height = 0;
 };
 

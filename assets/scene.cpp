@@ -13,9 +13,7 @@ namespace {
 constexpr size_t mapNameCapacity = 1000;
 constexpr int32_t blankMapSize = 256;
 
-int32_t withinTable(uint8_t count) {
-    return count < sceneTableSize ? count : sceneTableSize;
-}
+int32_t withinTable(uint8_t count) { return count < sceneTableSize ? count : sceneTableSize; }
 
 void readAnimVector(Vec4* v, int components, Scene* scene) {
     float* fields[4] = {&v->x, &v->y, &v->z, &v->w};
@@ -166,8 +164,8 @@ void freeMap(uint32_t& texture, uint32_t*& pixels) {
 
 }  // namespace
 
-void attachMaterialTexture(Material* material, uint32_t slotMask, uint32_t* pixels,
-                           int32_t width, int32_t height) {
+void attachMaterialTexture(Material* material, uint32_t slotMask, uint32_t* pixels, int32_t width,
+                           int32_t height) {
     const uint32_t texture = uploadTexture(pixels, width, height);
     if (slotMask & 1) {
         material->map1Pixels = pixels;

@@ -35,7 +35,8 @@ float readSceneFloat() {
     float value = 0.0f;
     if (at) {
         const uint32_t bits = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-                              static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+                              static_cast<uint32_t>(at[2]) << 16 |
+                              static_cast<uint32_t>(at[3]) << 24;
         std::memcpy(&value, &bits, sizeof value);
     }
     return value;

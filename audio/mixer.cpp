@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double fractionScale = 1.0 / 2147483648.0;  // 2^-31
+constexpr double fractionScale = 1.0 / 2147483648.0;   // 2^-31
 constexpr uint64_t boundaryLimit = uint64_t{1} << 56;  // integer word 2^24
 
 // A double rounded to single precision, for certain: GCC 12 (whose C++
@@ -66,7 +66,8 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
                    uint64_t signedStep, Gains gains) {
     int32_t pairs = frames >> 1;
 #if defined(__SSE2__)
-    const __m128d gain = _mm_set_pd(static_cast<double>(gains.right), static_cast<double>(gains.left));
+    const __m128d gain =
+        _mm_set_pd(static_cast<double>(gains.right), static_cast<double>(gains.left));
     const __m128d scale = _mm_set1_pd(fractionScale);
     for (int32_t j = 0; j < pairs; ++j, out += 4) {
         uint64_t p0 = position;
@@ -76,15 +77,15 @@ uint64_t mixSteady(float* out, int32_t frames, const int16_t* data, uint64_t pos
         int32_t i1 = static_cast<int32_t>(static_cast<uint32_t>(p1 >> 32));
         __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(data[i0], data[i1], 0, 0));
         __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(data[i0 + 1], data[i1 + 1], 0, 0));
-        __m128d t = _mm_mul_pd(
-            _mm_cvtepi32_pd(_mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(p0) >> 1),
-                                           static_cast<int32_t>(static_cast<uint32_t>(p1) >> 1), 0, 0)),
-            scale);
+        __m128d t = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(
+                                   static_cast<int32_t>(static_cast<uint32_t>(p0) >> 1),
+                                   static_cast<int32_t>(static_cast<uint32_t>(p1) >> 1), 0, 0)),
+                               scale);
         __m128d v = _mm_add_pd(a, _mm_mul_pd(t, _mm_sub_pd(b, a)));
         __m128 sums = _mm_loadu_ps(out);
         __m128d first = _mm_add_pd(_mm_cvtps_pd(sums), _mm_mul_pd(_mm_unpacklo_pd(v, v), gain));
-        __m128d second =
-            _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), _mm_mul_pd(_mm_unpackhi_pd(v, v), gain));
+        __m128d second = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)),
+                                    _mm_mul_pd(_mm_unpackhi_pd(v, v), gain));
         _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
     }
 #else
@@ -126,8 +127,8 @@ __attribute__((target("avx2"))) inline int32_t halfFraction(uint64_t position) {
 // the same double arithmetic (the target has no fused multiply-add, so
 // nothing is contracted).
 __attribute__((target("avx2"))) uint64_t mixSteadyWide(float* out, int32_t frames,
-                                                        const int16_t* data, uint64_t position,
-                                                        uint64_t signedStep, Gains gains) {
+                                                       const int16_t* data, uint64_t position,
+                                                       uint64_t signedStep, Gains gains) {
     const __m256d gain = _mm256_setr_pd(gains.left, gains.right, gains.left, gains.right);
     const __m256d scale = _mm256_set1_pd(fractionScale);
     int32_t quads = frames >> 2;
@@ -139,10 +140,10 @@ __attribute__((target("avx2"))) uint64_t mixSteadyWide(float* out, int32_t frame
         uint64_t p2 = advance(p1, signedStep);
         uint64_t p3 = advance(p2, signedStep);
         position = advance(p3, signedStep);
-        __m128i words = _mm_setr_epi32(framePair(data, p0), framePair(data, p1), framePair(data, p2),
-                                       framePair(data, p3));
-        __m128i fractions = _mm_setr_epi32(halfFraction(p0), halfFraction(p1), halfFraction(p2),
-                                           halfFraction(p3));
+        __m128i words = _mm_setr_epi32(framePair(data, p0), framePair(data, p1),
+                                       framePair(data, p2), framePair(data, p3));
+        __m128i fractions =
+            _mm_setr_epi32(halfFraction(p0), halfFraction(p1), halfFraction(p2), halfFraction(p3));
         __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(words, 16), 16));
         __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(words, 16));
         __m256d t = _mm256_mul_pd(_mm256_cvtepi32_pd(fractions), scale);
@@ -177,7 +178,8 @@ uint64_t skipSilent(int32_t frames, uint64_t position, uint64_t signedStep) {
 // Frames under a volume ramp: the gains move after each frame, kept in
 // double from frame to frame; left and right hold the gains reached.
 uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t position,
-                 uint64_t signedStep, double& left, double& right, double incLeft, double incRight) {
+                 uint64_t signedStep, double& left, double& right, double incLeft,
+                 double incRight) {
 #if defined(__SSE2__)
     // Both sides in one register, each lane the arithmetic of its side.
     __m128d gains = _mm_set_pd(right, left);
@@ -185,7 +187,8 @@ uint64_t mixRamp(float* out, int32_t frames, const int16_t* data, uint64_t posit
     for (int32_t j = 0; j < frames; ++j, out += 2) {
         double v = frameAt(data, position);
         position = advance(position, signedStep);
-        __m128d sums = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(out))));
+        __m128d sums =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(out))));
         sums = _mm_add_pd(sums, _mm_mul_pd(_mm_set1_pd(v), gains));
         _mm_store_sd(reinterpret_cast<double*>(out), _mm_castps_pd(_mm_cvtpd_ps(sums)));
         gains = _mm_add_pd(gains, increments);
@@ -300,15 +303,16 @@ void mixVoice(Voice& voice, float* out, int32_t frames) {
                 position = skipSilent(span, position, signedStep);
             } else
 #if defined(INVTRO_WIDE_MIXER)
-            if (wideMixer()) {
+                if (wideMixer()) {
                 position = mixSteadyWide(out, span, sample.data, position, signedStep, gains);
             } else
 #endif
-            position = mixSteady(out, span, sample.data, position, signedStep, gains);
+                position = mixSteady(out, span, sample.data, position, signedStep, gains);
         } else {
             double left = gainOf(voice.currentLeft);
             double right = gainOf(voice.currentRight);
-            position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft, incRight);
+            position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft,
+                               incRight);
             if (span > 0) {
                 voice.currentLeft = appliedVolume(left);
                 voice.currentRight = appliedVolume(right);
@@ -384,6 +388,7 @@ void pcm16FromMix(int16_t* pcm, const float* mix, int32_t frames) {
 #endif
     for (; i < count; ++i) {
         float rounded = std::nearbyint(mix[i]);
-        pcm[i] = static_cast<int16_t>(rounded < -32768.0f ? -32768 : (rounded > 32767.0f ? 32767 : rounded));
+        pcm[i] = static_cast<int16_t>(rounded < -32768.0f ? -32768
+                                                          : (rounded > 32767.0f ? 32767 : rounded));
     }
 }

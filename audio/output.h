@@ -33,15 +33,15 @@ struct BlockRing {
 
 struct AudioOutput {
     platform::WaveOut device;
-    int32_t rate;          // Hz
-    float invRate;         // 1 / rate
-    int32_t rampLength;    // volume ramp in frames: rate x 128 / 44100
-    float invRampLength;   // 1 / rampLength
+    int32_t rate;         // Hz
+    float invRate;        // 1 / rate
+    int32_t rampLength;   // volume ramp in frames: rate x 128 / 44100
+    float invRampLength;  // 1 / rampLength
     BlockRing ring;
-    Song* song;            // being played; null when stopped
+    Song* song;  // being played; null when stopped
     platform::Thread thread;
-    std::atomic<bool> stopRequested;  // main to thread: leave the loop
-    std::atomic<bool> mixing;         // thread to main: a block is being filled
+    std::atomic<bool> stopRequested;       // main to thread: leave the loop
+    std::atomic<bool> mixing;              // thread to main: a block is being filled
     std::atomic<bool> threadExited{true};  // thread to main: no thread inside its loop
 };
 

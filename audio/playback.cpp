@@ -36,8 +36,7 @@ void allocateRing(BlockRing& ring) {
 void audioSetBpm(Song& song, int32_t bpm) {
     song.bpm = bpm;
     double seconds = 1000.0 / (bpm * static_cast<double>(bpmScale));
-    song.samplesPerTick =
-        truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
+    song.samplesPerTick = truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
 }
 
 void fillBlock() {
@@ -52,15 +51,16 @@ void fillBlock() {
     while (done < ring.blockFrames) {
         if (left == 0) {
             song.tickFunction(song);
-            left = song.samplesPerTick;  // read after the tick: a tempo change sets this tick's length
+            left =
+                song.samplesPerTick;  // read after the tick: a tempo change sets this tick's length
         }
         int32_t piece = left;
         if (ring.blockFrames - done < piece) {
             piece = ring.blockFrames - done;
         }
         mixVoices(block + 2 * done, piece);
-        song.elapsedMs += truncToInt32(piece * static_cast<double>(out.invRate) *
-                                       static_cast<double>(secondMs));
+        song.elapsedMs +=
+            truncToInt32(piece * static_cast<double>(out.invRate) * static_cast<double>(secondMs));
         done += piece;
         left -= piece;
     }
@@ -141,7 +141,8 @@ uint32_t streamThread(void*) {
         played += static_cast<uint32_t>(position - lastPosition);
         lastPosition = position;
         uint64_t frames = played / 4;
-        int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) / ring.blockFrames;
+        int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) /
+                       ring.blockFrames;
         while (refillDue(ring.writeBlock, play, ring.blockCount)) {
             int32_t next = ring.reportBlock + 1;
             ring.reportBlock = next < ring.blockCount ? next : 0;

@@ -57,8 +57,8 @@ void voiceUpdate(Channel& channel, const Sample* sample, const Song& song) {
     if (flags & updFrequency) {
         int32_t frequency;
         if (song.songFlags & linearFrequencies) {
-            double exponent = (4608.0 - channel.period + channel.periodDelta) *
-                              static_cast<double>(linearOctave);
+            double exponent =
+                (4608.0 - channel.period + channel.periodDelta) * static_cast<double>(linearOctave);
             frequency = truncToInt32(8363.0 * std::pow(2.0, exponent));
         } else {
             frequency = 14317056 / x;

@@ -40,7 +40,8 @@ const char competitionTitle[] = "tiny intro coding battle";
 
 TextItem page1[] = {
     still(centred, 200, 300, 1750, groupName, look(0.7f, 10, 16), look(1.4f, 1, 1.6f), 0.3f, 0.2f),
-    still(centred, 1750, 1850, 1850, groupName, look(1.4f, 1, 1.6f), look(0.7f, 0, 1.6f), 0.3f, 0.2f),
+    still(centred, 1750, 1850, 1850, groupName, look(1.4f, 1, 1.6f), look(0.7f, 0, 1.6f), 0.3f,
+          0.2f),
     still(centred, 500, 600, 1750, "t", folded, settled, 0.3f, -0.2f),
     still(centred, 1750, 1850, 1850, "t", settled, settled, 0.3f, -0.2f),
     still(centred, 800, 900, 1750, competitionTitle, folded, settled, 0.0f, -0.8f),
@@ -52,25 +53,25 @@ TextItem page1[] = {
 // ticks.
 constexpr float groupStart(int g) { return 1400.0f + 900.0f * g; }
 
-#define FEATURE_GROUP(g, first, second, third)                                                  \
-    still(left, groupStart(g), groupStart(g) + 100, groupStart(g) + 400, "d",                   \
-          look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.6f),                                      \
-    line(left, groupStart(g) + 400, groupStart(g) + 450, groupStart(g) + 800, "d", settled,     \
-         settled, -0.9f, -0.9f, 0.6f, 0.7f),                                                    \
-    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, "d", settled,    \
-          look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.7f),                                      \
-    line(left, groupStart(g) + 100, groupStart(g) + 200, groupStart(g) + 800, first,            \
-         look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.35f, 0.35f),                              \
-    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, first, settled,  \
-          folded, -0.9f, 0.35f),                                                                \
-    line(left, groupStart(g) + 200, groupStart(g) + 300, groupStart(g) + 800, second,           \
-         look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.05f, 0.05f),                              \
-    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, second, settled, \
-          folded, -0.9f, 0.05f),                                                                \
-    line(left, groupStart(g) + 300, groupStart(g) + 400, groupStart(g) + 800, third,            \
-         look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.25f, -0.25f),                            \
-    still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, third, settled,  \
-          folded, -0.9f, -0.25f)
+#define FEATURE_GROUP(g, first, second, third)                                                     \
+    still(left, groupStart(g), groupStart(g) + 100, groupStart(g) + 400, "d",                      \
+          look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.6f),                                        \
+        line(left, groupStart(g) + 400, groupStart(g) + 450, groupStart(g) + 800, "d", settled,    \
+             settled, -0.9f, -0.9f, 0.6f, 0.7f),                                                   \
+        still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, "d", settled,   \
+              look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.7f),                                     \
+        line(left, groupStart(g) + 100, groupStart(g) + 200, groupStart(g) + 800, first,           \
+             look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.35f, 0.35f),                             \
+        still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, first, settled, \
+              folded, -0.9f, 0.35f),                                                               \
+        line(left, groupStart(g) + 200, groupStart(g) + 300, groupStart(g) + 800, second,          \
+             look(0.7f, 10, 16), settled, -1.2f, -0.9f, 0.05f, 0.05f),                             \
+        still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, second,         \
+              settled, folded, -0.9f, 0.05f),                                                      \
+        line(left, groupStart(g) + 300, groupStart(g) + 400, groupStart(g) + 800, third,           \
+             look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.25f, -0.25f),                           \
+        still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, third, settled, \
+              folded, -0.9f, -0.25f)
 
 TextItem page2[] = {
     TextItem{left, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, settled,
@@ -104,8 +105,8 @@ TextItem page3[] = {
     TextItem{centred, 300, 400, 400, platforms, look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.0f),
              look(0.49f, 10, 16, 0.025f, 1.0f, 0.0f), look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f),
              look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f), 0.0f, 0.0f, 0.2f, 0.2f},
-    still(centred, 400, 500, 1300, platforms, look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f), small,
-          0.0f, 0.2f),
+    still(centred, 400, 500, 1300, platforms, look(0.49f, 1, 1.6f, 0.025f, 1.0f, 0.5f), small, 0.0f,
+          0.2f),
     still(centred, 1300, 1400, 1400, platforms, small, look(0.49f, 0, 0), 0.0f, 0.2f),
     still(centred, 500, 600, 1300, "p", look(0.49f, 10, 16), small, 0.0f, 0.0f),
     still(centred, 1300, 1350, 1350, "p", small, look(0.49f, 1, 1.6f, 0.025f, 0.0f), 0.0f, 0.0f),
@@ -118,8 +119,8 @@ TextItem page3[] = {
     line(centred, 1450, 1600, 1800, soundChip, look(0.7f, 100, 160), look(1.4f, 1, 1.6f), 0.0f,
          0.0f, -10.0f, -0.3f),
     still(centred, 1800, 1900, 1900, soundChip, look(1.4f, 1, 1.6f), look(1.4f, 0, 0), 0.0f, -0.3f),
-    still(centred, 1500, 1600, 1800, exclamation, look(0.7f, 1, 1.6f, 0.025f, 20.0f), settled,
-          0.0f, -0.7f),
+    still(centred, 1500, 1600, 1800, exclamation, look(0.7f, 1, 1.6f, 0.025f, 20.0f), settled, 0.0f,
+          -0.7f),
     still(centred, 1800, 1900, 1900, exclamation, settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), 0.0f,
           -0.7f),
 };
@@ -131,11 +132,11 @@ constexpr float greetingHeight(int m) {
     return m % 5 == 0 ? 0.7f : m % 5 == 1 ? 0.3f : m % 5 == 2 ? -0.1f : m % 5 == 3 ? -0.5f : -0.9f;
 }
 
-#define GREETING(m, name)                                                                       \
-    still(centred, 200.0f + 67 * (m), 267.0f + 67 * (m), 334.0f + 67 * (m), name,               \
+#define GREETING(m, name)                                                                        \
+    still(centred, 200.0f + 67 * (m), 267.0f + 67 * (m), 334.0f + 67 * (m), name,                \
           look(0.7f, 1, 1.6f, 0.025f, 20.0f), settled, 0.0f, greetingHeight(m)),                 \
-    still(centred, 334.0f + 67 * (m), 401.0f + 67 * (m), -1.0f, name, settled, folded, 0.0f,    \
-          greetingHeight(m))
+        still(centred, 334.0f + 67 * (m), 401.0f + 67 * (m), -1.0f, name, settled, folded, 0.0f, \
+              greetingHeight(m))
 
 const char eventAddress[] = "www.tinybattle.example";
 
@@ -161,8 +162,8 @@ TextItem page4[] = {
     GREETING(18, "pebbledash"),
     GREETING(19, "vantablue"),
     still(centred, 2550, 2650, 3000, eventAddress, look(0.7f, 10, 16), settled, 0.0f, 0.0f),
-    still(centred, 3000, 3100, 3100, eventAddress, settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f),
-          0.0f, 0.0f),
+    still(centred, 3000, 3100, 3100, eventAddress, settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), 0.0f,
+          0.0f),
     still(centred, 200, 300, 900, "u", look(0.7f, 1, 1.6f, 0.5f), settled, 0.0f, 0.3f),
     line(centred, 900, 1000, 1000, "u", settled, settled, 0.0f, 0.0f, 0.3f, 1.5f),
 };

@@ -49,8 +49,9 @@ bool queryPerformanceFrequency(int64_t& frequency);  // false: no counter
 void queryPerformanceCounter(int64_t& count);
 
 // Display mode (ChangeDisplaySettingsA) and cursor (ShowCursor).
-bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel);  // CDS_FULLSCREEN; true when set
-void restoreDisplayMode();                                                    // null mode, flags 0
+bool changeDisplayMode(int32_t width, int32_t height,
+                       int32_t bitsPerPixel);  // CDS_FULLSCREEN; true when set
+void restoreDisplayMode();                     // null mode, flags 0
 void showCursor(bool show);
 
 // Window (RegisterClassA, CreateWindowExA, ShowWindow and friends, GetDC).

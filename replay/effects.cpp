@@ -71,20 +71,21 @@ void arpeggioTick(const Song& song, Channel& channel, const Sample& sample, uint
                   int32_t tick) {
     int32_t k = 0;
     switch (tick % 3) {
-    case 1:
-        k = parameter >> 4;
-        break;
-    case 2:
-        k = parameter & 15;
-        break;
-    default:
-        break;
+        case 1:
+            k = parameter >> 4;
+            break;
+        case 2:
+            k = parameter & 15;
+            break;
+        default:
+            break;
     }
     if (song.songFlags & linearFrequencies) {
         channel.periodDelta = 64 * k;
     } else {
-        channel.periodDelta = amigaPeriod(static_cast<uint8_t>(channel.realNote + k), sample.finetune) -
-                              amigaPeriod(channel.realNote, sample.finetune);
+        channel.periodDelta =
+            amigaPeriod(static_cast<uint8_t>(channel.realNote + k), sample.finetune) -
+            amigaPeriod(channel.realNote, sample.finetune);
     }
     channel.updateFlags |= updFrequency;
 }
@@ -93,21 +94,50 @@ void multiRetrigTick(Channel& channel) {
     int32_t v = channel.volume;
     uint8_t mode = channel.retrigVolumeMode;
     switch (mode) {
-    case 1: v -= 1; break;
-    case 2: v -= 2; break;
-    case 3: v -= 4; break;
-    case 4: v -= 8; break;
-    case 5: v -= 16; break;
-    case 6: v = 2 * v / 3; break;
-    case 7: v = v / 2; break;
-    case 9: v += 1; break;
-    case 10: v += 2; break;
-    case 11: v += 4; break;
-    case 12: v += 8; break;
-    case 13: v += 16; break;
-    case 14: v = 3 * v / 2; break;
-    case 15: v = 2 * v; break;
-    default: break;
+        case 1:
+            v -= 1;
+            break;
+        case 2:
+            v -= 2;
+            break;
+        case 3:
+            v -= 4;
+            break;
+        case 4:
+            v -= 8;
+            break;
+        case 5:
+            v -= 16;
+            break;
+        case 6:
+            v = 2 * v / 3;
+            break;
+        case 7:
+            v = v / 2;
+            break;
+        case 9:
+            v += 1;
+            break;
+        case 10:
+            v += 2;
+            break;
+        case 11:
+            v += 4;
+            break;
+        case 12:
+            v += 8;
+            break;
+        case 13:
+            v += 16;
+            break;
+        case 14:
+            v = 3 * v / 2;
+            break;
+        case 15:
+            v = 2 * v;
+            break;
+        default:
+            break;
     }
     if (mode >= 1 && mode <= 15) {
         v = v < 0 ? 0 : (v > 64 ? 64 : v);
@@ -127,16 +157,27 @@ void panningNudge(Channel& channel, int32_t amount) {
 void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
     uint8_t y = volumeByte & 15;
     switch (volumeByte >> 4) {
-    case 0x6: volumeDown(channel, y); break;
-    case 0x7: volumeUp(channel, y); break;
-    case 0xB:
-        channel.vibratoDepth = y;
-        vibratoStep(channel);
-        break;
-    case 0xD: panningNudge(channel, -y); break;
-    case 0xE: panningNudge(channel, y); break;
-    case 0xF: tonePortaStep(channel); break;
-    default: break;
+        case 0x6:
+            volumeDown(channel, y);
+            break;
+        case 0x7:
+            volumeUp(channel, y);
+            break;
+        case 0xB:
+            channel.vibratoDepth = y;
+            vibratoStep(channel);
+            break;
+        case 0xD:
+            panningNudge(channel, -y);
+            break;
+        case 0xE:
+            panningNudge(channel, y);
+            break;
+        case 0xF:
+            tonePortaStep(channel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,63 +185,63 @@ void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effe
                 uint8_t parameter) {
     int32_t tick = song.tick;
     switch (effect) {
-    case effectArpeggio:
-        if (parameter != 0) {
-            arpeggioTick(song, channel, sample, parameter, tick);
-        }
-        break;
-    case effectPortaUp:
-        channel.period -= 4 * channel.portaUpMemory;
-        if (channel.period < 56) {
-            channel.period = 56;
-        }
-        channel.periodDelta = 0;
-        channel.updateFlags |= updFrequency;
-        break;
-    case effectPortaDown:
-        channel.period += 4 * channel.portaDownMemory;
-        channel.periodDelta = 0;
-        channel.updateFlags |= updFrequency;
-        break;
-    case effectTonePorta:
-        channel.periodDelta = 0;
-        tonePortaStep(channel);
-        break;
-    case effectVibrato:
-        vibratoStep(channel);
-        break;
-    case effectTonePortaSlide:
-        channel.periodDelta = 0;
-        tonePortaStep(channel);
-        volumeSlide(channel);
-        break;
-    case effectVibratoSlide:
-        vibratoStep(channel);
-        volumeSlide(channel);
-        break;
-    case effectTremolo:
-        tremoloStep(channel);
-        break;
-    case effectVolumeSlide:
-        volumeSlide(channel);
-        break;
-    case effectGlobalVolumeSlide:
-        slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
-        break;
-    case effectPanningSlide:
-        slideByNibbles(channel.panning, channel.panningSlideMemory, 255);
-        channel.updateFlags |= updPanning;
-        break;
-    case effectMultiRetrig:
-        if (channel.retrigInterval != 0 && tick % channel.retrigInterval == 0) {
-            multiRetrigTick(channel);
-        }
-        break;
-    case effectTremor:
-        tremorStep(channel);
-        break;
-    default:
-        break;
+        case effectArpeggio:
+            if (parameter != 0) {
+                arpeggioTick(song, channel, sample, parameter, tick);
+            }
+            break;
+        case effectPortaUp:
+            channel.period -= 4 * channel.portaUpMemory;
+            if (channel.period < 56) {
+                channel.period = 56;
+            }
+            channel.periodDelta = 0;
+            channel.updateFlags |= updFrequency;
+            break;
+        case effectPortaDown:
+            channel.period += 4 * channel.portaDownMemory;
+            channel.periodDelta = 0;
+            channel.updateFlags |= updFrequency;
+            break;
+        case effectTonePorta:
+            channel.periodDelta = 0;
+            tonePortaStep(channel);
+            break;
+        case effectVibrato:
+            vibratoStep(channel);
+            break;
+        case effectTonePortaSlide:
+            channel.periodDelta = 0;
+            tonePortaStep(channel);
+            volumeSlide(channel);
+            break;
+        case effectVibratoSlide:
+            vibratoStep(channel);
+            volumeSlide(channel);
+            break;
+        case effectTremolo:
+            tremoloStep(channel);
+            break;
+        case effectVolumeSlide:
+            volumeSlide(channel);
+            break;
+        case effectGlobalVolumeSlide:
+            slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
+            break;
+        case effectPanningSlide:
+            slideByNibbles(channel.panning, channel.panningSlideMemory, 255);
+            channel.updateFlags |= updPanning;
+            break;
+        case effectMultiRetrig:
+            if (channel.retrigInterval != 0 && tick % channel.retrigInterval == 0) {
+                multiRetrigTick(channel);
+            }
+            break;
+        case effectTremor:
+            tremorStep(channel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -214,31 +255,39 @@ void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
         return;
     }
     switch (volumeByte >> 4) {
-    case 0x6:
-    case 0x8:
-        volumeDown(channel, y);
-        break;
-    case 0x7:
-    case 0x9:
-        volumeUp(channel, y);
-        break;
-    case 0xA: channel.vibratoSpeed = y; break;
-    case 0xB: channel.vibratoDepth = y; break;
-    case 0xC:
-        channel.panning = 16 * y;
-        channel.updateFlags |= updPanning;
-        break;
-    case 0xD: panningNudge(channel, -y); break;
-    case 0xE: panningNudge(channel, y); break;
-    case 0xF:
-        if (y != 0) {
-            channel.portaSpeed = static_cast<uint8_t>(16 * y);
-        }
-        channel.portaTarget = channel.notePeriod;
-        channel.updateFlags &= ~updRestart;
-        break;
-    default:
-        break;
+        case 0x6:
+        case 0x8:
+            volumeDown(channel, y);
+            break;
+        case 0x7:
+        case 0x9:
+            volumeUp(channel, y);
+            break;
+        case 0xA:
+            channel.vibratoSpeed = y;
+            break;
+        case 0xB:
+            channel.vibratoDepth = y;
+            break;
+        case 0xC:
+            channel.panning = 16 * y;
+            channel.updateFlags |= updPanning;
+            break;
+        case 0xD:
+            panningNudge(channel, -y);
+            break;
+        case 0xE:
+            panningNudge(channel, y);
+            break;
+        case 0xF:
+            if (y != 0) {
+                channel.portaSpeed = static_cast<uint8_t>(16 * y);
+            }
+            channel.portaTarget = channel.notePeriod;
+            channel.updateFlags &= ~updRestart;
+            break;
+        default:
+            break;
     }
 }
 
@@ -247,125 +296,126 @@ void effectRow(Song& song, Channel& channel, const Sample& sample, const Instrum
     uint8_t x = parameter >> 4;
     uint8_t y = parameter & 15;
     switch (effect) {
-    case effectPortaUp:
-        if (parameter != 0) {
-            channel.portaUpMemory = parameter;
-        }
-        break;
-    case effectPortaDown:
-        if (parameter != 0) {
-            channel.portaDownMemory = parameter;
-        }
-        break;
-    case effectTonePorta:
-        if (parameter != 0) {
-            channel.portaSpeed = parameter;
-        }
-        channel.portaTarget = channel.notePeriod;
-        channel.updateFlags &= ~(updFrequency | updRestart);
-        break;
-    case effectVibrato:
-        if (x != 0) {
-            channel.vibratoSpeed = x;
-        }
-        if (y != 0) {
-            channel.vibratoDepth = y;
-        }
-        vibratoApply(channel);
-        break;
-    case effectTonePortaSlide:
-        channel.portaTarget = channel.notePeriod;
-        if (parameter != 0) {
-            channel.volumeSlideMemory = parameter;
-        }
-        channel.updateFlags &= ~(updFrequency | updRestart);
-        break;
-    case effectVibratoSlide:
-        if (parameter != 0) {
-            channel.volumeSlideMemory = parameter;
-        }
-        vibratoApply(channel);
-        break;
-    case effectTremolo:
-        if (x != 0) {
-            channel.tremoloSpeed = x;
-        }
-        if (y != 0) {
-            channel.tremoloDepth = y;
-        }
-        break;
-    case effectSetPanning:
-        channel.panning = parameter;
-        channel.updateFlags |= updPanning;
-        break;
-    case effectSampleOffset:
-        if (parameter != 0) {
-            channel.offsetMemory = parameter;
-        }
-        if (static_cast<uint32_t>(channel.offsetMemory * 256) < sample.loopStart + sample.loopLength) {
-            channel.voice->startOffset = static_cast<uint32_t>(channel.offsetMemory * 256);
-        } else {
-            channel.updateFlags &= ~updRestart;
-            channel.updateFlags |= updStop;
-        }
-        break;
-    case effectVolumeSlide:
-        if (parameter != 0) {
-            channel.volumeSlideMemory = parameter;
-        }
-        break;
-    case effectSetVolume:
-        channel.volume = parameter > 64 ? 64 : parameter;
-        channel.updateFlags |= updVolume;
-        break;
-    case effectGlobalVolume:
-        song.globalVolume = parameter > 64 ? 64 : parameter;
-        channel.updateFlags |= updVolume;
-        break;
-    case effectGlobalVolumeSlide:
-        if (parameter != 0) {
-            song.globalVolumeSlide = parameter;
-        }
-        break;
-    case effectEnvelopePosition:
-        if (instrument.volType & envelopeOn) {
-            setEnvelopePosition(channel, instrument, parameter);
-        }
-        break;
-    case effectPanningSlide:
-        if (parameter != 0) {
-            channel.panningSlideMemory = parameter;
+        case effectPortaUp:
+            if (parameter != 0) {
+                channel.portaUpMemory = parameter;
+            }
+            break;
+        case effectPortaDown:
+            if (parameter != 0) {
+                channel.portaDownMemory = parameter;
+            }
+            break;
+        case effectTonePorta:
+            if (parameter != 0) {
+                channel.portaSpeed = parameter;
+            }
+            channel.portaTarget = channel.notePeriod;
+            channel.updateFlags &= ~(updFrequency | updRestart);
+            break;
+        case effectVibrato:
+            if (x != 0) {
+                channel.vibratoSpeed = x;
+            }
+            if (y != 0) {
+                channel.vibratoDepth = y;
+            }
+            vibratoApply(channel);
+            break;
+        case effectTonePortaSlide:
+            channel.portaTarget = channel.notePeriod;
+            if (parameter != 0) {
+                channel.volumeSlideMemory = parameter;
+            }
+            channel.updateFlags &= ~(updFrequency | updRestart);
+            break;
+        case effectVibratoSlide:
+            if (parameter != 0) {
+                channel.volumeSlideMemory = parameter;
+            }
+            vibratoApply(channel);
+            break;
+        case effectTremolo:
+            if (x != 0) {
+                channel.tremoloSpeed = x;
+            }
+            if (y != 0) {
+                channel.tremoloDepth = y;
+            }
+            break;
+        case effectSetPanning:
+            channel.panning = parameter;
             channel.updateFlags |= updPanning;
-        }
-        break;
-    case effectMultiRetrig:
-        if (parameter != 0) {
-            channel.retrigVolumeMode = x;
-            channel.retrigInterval = y;
-        }
-        break;
-    case effectTremor:
-        if (parameter != 0) {
-            channel.tremorOn = static_cast<uint8_t>(x + 1);
-            channel.tremorOff = static_cast<uint8_t>(y + 1);
-        }
-        tremorStep(channel);
-        break;
-    case effectExtraFinePorta:
-        if (x == 1) {
-            if (y != 0) {
-                channel.xfineUpMemory = y;
+            break;
+        case effectSampleOffset:
+            if (parameter != 0) {
+                channel.offsetMemory = parameter;
             }
-            channel.period -= channel.xfineUpMemory;
-        } else if (x == 2) {
-            if (y != 0) {
-                channel.xfineDownMemory = y;
+            if (static_cast<uint32_t>(channel.offsetMemory * 256) <
+                sample.loopStart + sample.loopLength) {
+                channel.voice->startOffset = static_cast<uint32_t>(channel.offsetMemory * 256);
+            } else {
+                channel.updateFlags &= ~updRestart;
+                channel.updateFlags |= updStop;
             }
-            channel.period += channel.xfineDownMemory;
-        }
-        break;
-    default:
-        break;
+            break;
+        case effectVolumeSlide:
+            if (parameter != 0) {
+                channel.volumeSlideMemory = parameter;
+            }
+            break;
+        case effectSetVolume:
+            channel.volume = parameter > 64 ? 64 : parameter;
+            channel.updateFlags |= updVolume;
+            break;
+        case effectGlobalVolume:
+            song.globalVolume = parameter > 64 ? 64 : parameter;
+            channel.updateFlags |= updVolume;
+            break;
+        case effectGlobalVolumeSlide:
+            if (parameter != 0) {
+                song.globalVolumeSlide = parameter;
+            }
+            break;
+        case effectEnvelopePosition:
+            if (instrument.volType & envelopeOn) {
+                setEnvelopePosition(channel, instrument, parameter);
+            }
+            break;
+        case effectPanningSlide:
+            if (parameter != 0) {
+                channel.panningSlideMemory = parameter;
+                channel.updateFlags |= updPanning;
+            }
+            break;
+        case effectMultiRetrig:
+            if (parameter != 0) {
+                channel.retrigVolumeMode = x;
+                channel.retrigInterval = y;
+            }
+            break;
+        case effectTremor:
+            if (parameter != 0) {
+                channel.tremorOn = static_cast<uint8_t>(x + 1);
+                channel.tremorOff = static_cast<uint8_t>(y + 1);
+            }
+            tremorStep(channel);
+            break;
+        case effectExtraFinePorta:
+            if (x == 1) {
+                if (y != 0) {
+                    channel.xfineUpMemory = y;
+                }
+                channel.period -= channel.xfineUpMemory;
+            } else if (x == 2) {
+                if (y != 0) {
+                    channel.xfineDownMemory = y;
+                }
+                channel.period += channel.xfineDownMemory;
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -383,7 +433,8 @@ void processTick(Song& song) {
         channel.periodDelta = 0;
         channel.updateFlags = 0;
         if ((instrument->volType & envelopeOn) && !channel.volEnvDone) {
-            envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel), updVolume);
+            envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel),
+                         updVolume);
         }
         if ((instrument->panType & envelopeOn) && !channel.panEnvDone) {
             envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),

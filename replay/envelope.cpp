@@ -22,23 +22,23 @@ int32_t segmentStep(const EnvelopePoint* points, int32_t i) {
 }  // namespace
 
 EnvelopeShape volumeEnvelope(const Instrument& instrument) {
-    return {instrument.volEnv, instrument.volPoints, instrument.volType,
+    return {instrument.volEnv,     instrument.volPoints,    instrument.volType,
             instrument.volSustain, instrument.volLoopStart, instrument.volLoopEnd};
 }
 
 EnvelopeShape panningEnvelope(const Instrument& instrument) {
-    return {instrument.panEnv, instrument.panPoints, instrument.panType,
+    return {instrument.panEnv,     instrument.panPoints,    instrument.panType,
             instrument.panSustain, instrument.panLoopStart, instrument.panLoopEnd};
 }
 
 EnvelopeState volumeEnvelopeState(Channel& channel) {
-    return {channel.volEnvTick, channel.volEnvPoint, channel.volEnvFx,
-            channel.volEnvVolume, channel.volEnvStep, channel.volEnvDone};
+    return {channel.volEnvTick,   channel.volEnvPoint, channel.volEnvFx,
+            channel.volEnvVolume, channel.volEnvStep,  channel.volEnvDone};
 }
 
 EnvelopeState panningEnvelopeState(Channel& channel) {
-    return {channel.panEnvTick, channel.panEnvPoint, channel.panEnvFx,
-            channel.panEnvPanning, channel.panEnvStep, channel.panEnvDone};
+    return {channel.panEnvTick,    channel.panEnvPoint, channel.panEnvFx,
+            channel.panEnvPanning, channel.panEnvStep,  channel.panEnvDone};
 }
 
 void instrumentReset(Channel& channel, const Sample& sample) {
@@ -115,8 +115,8 @@ void setEnvelopePosition(Channel& channel, const Instrument& instrument, int32_t
     channel.volEnvDone = 0;
     channel.volEnvTick = position;
     channel.volEnvStep = segmentStep(points, j);
-    channel.volEnvFx = wrapAdd(wrapMul(points[j].y, 65536),
-                               wrapMul(position - points[j].x, channel.volEnvStep));
+    channel.volEnvFx =
+        wrapAdd(wrapMul(points[j].y, 65536), wrapMul(position - points[j].x, channel.volEnvStep));
     channel.volEnvPoint = j + 1;
     channel.volEnvVolume = channel.volEnvFx >> 16;
 }
@@ -125,20 +125,20 @@ void autoVibratoStep(Channel& channel, const Instrument& instrument) {
     int32_t pos = channel.autoVibPos;
     int32_t wave = 0;
     switch (instrument.vibratoType) {
-    case 0:
-        wave = truncToInt32(std::sin(pos * static_cast<double>(autoVibratoScale)) * 64);
-        break;
-    case 1:
-        wave = pos < 128 ? 64 : -64;
-        break;
-    case 2:
-        wave = (128 - ((pos + 128) % 256)) >> 1;
-        break;
-    case 3:
-        wave = (128 - ((384 - pos) % 256)) >> 1;
-        break;
-    default:
-        break;
+        case 0:
+            wave = truncToInt32(std::sin(pos * static_cast<double>(autoVibratoScale)) * 64);
+            break;
+        case 1:
+            wave = pos < 128 ? 64 : -64;
+            break;
+        case 2:
+            wave = (128 - ((pos + 128) % 256)) >> 1;
+            break;
+        case 3:
+            wave = (128 - ((384 - pos) % 256)) >> 1;
+            break;
+        default:
+            break;
     }
     int32_t v = instrument.vibratoDepth * wave;
     if (instrument.vibratoSweep != 0) {

@@ -43,7 +43,9 @@ bool refuse(std::string* reason, const char* format, ...) {
     return false;
 }
 
-bool readExact(void* destination, int32_t count) { return memfileRead(destination, count) == count; }
+bool readExact(void* destination, int32_t count) {
+    return memfileRead(destination, count) == count;
+}
 
 int32_t bytesLeft() { return memoryFile.moduleSize - memoryFile.cursor; }
 
@@ -300,7 +302,8 @@ bool loadInstrument(Song& song, int32_t index, std::string* reason) {
         Sample sample = {};
         SampleFormat format = {};
         if (!loadSampleHeader(sample, format)) {
-            return refuse(reason, "the file ends inside the sample headers of instrument %d", index + 1);
+            return refuse(reason, "the file ends inside the sample headers of instrument %d",
+                          index + 1);
         }
         sixteenBit[s] = format.sixteenBit;
         dataBytes += int64_t{sample.length} * (format.sixteenBit ? 2 : 1);
@@ -328,7 +331,8 @@ bool loadInstrument(Song& song, int32_t index, std::string* reason) {
         }
         std::free(raw);
         if (!complete) {
-            return refuse(reason, "the file ends inside the sample data of instrument %d", index + 1);
+            return refuse(reason, "the file ends inside the sample data of instrument %d",
+                          index + 1);
         }
     }
     return true;
@@ -358,7 +362,8 @@ bool loadSong(Song& song, std::string* reason) {
         }
     }
     song.usedPatternCount = highest + 1;
-    song.patternCount = storedPatterns > song.usedPatternCount ? storedPatterns : song.usedPatternCount;
+    song.patternCount =
+        storedPatterns > song.usedPatternCount ? storedPatterns : song.usedPatternCount;
     song.patterns = static_cast<Pattern*>(
         std::calloc(static_cast<size_t>(song.patternCount) + 1, sizeof(Pattern)));
     for (int32_t p = 0; p < storedPatterns; ++p) {

@@ -88,7 +88,8 @@ void processRow(Song& song) {
         uint8_t volumeByte = cell[2];
         uint8_t effect = cell[3];
         uint8_t parameter = cell[4];
-        bool portaRow = effect == effectTonePorta || effect == effectTonePortaSlide || volumeByte >= 0xF0;
+        bool portaRow =
+            effect == effectTonePorta || effect == effectTonePortaSlide || volumeByte >= 0xF0;
         if (instrumentByte != 0 && !portaRow) {
             channel.instrument = static_cast<uint8_t>(instrumentByte - 1);
         }

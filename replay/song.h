@@ -39,8 +39,8 @@ constexpr uint8_t loopForward = 2;
 constexpr uint8_t loopPingPong = 4;
 
 struct Sample {
-    int16_t* data;        // length frames + 8 spare; a zero frame lies before it; null when length is 0
-    uint32_t length;      // frames
+    int16_t* data;    // length frames + 8 spare; a zero frame lies before it; null when length is 0
+    uint32_t length;  // frames
     uint32_t loopStart;   // frames
     uint32_t loopLength;  // frames; the whole length when the sample does not loop
     uint8_t volume;       // default volume 0..64
@@ -51,35 +51,35 @@ struct Sample {
 };
 
 struct Instrument {
-    int32_t sampleCount;                        // samples read, 0..16
-    Sample* samples[maxSamplesPerInstrument];   // from sampleCount on: &emptySample
-    uint8_t sampleMap[96];                      // sample number per note; 16 or more: emptySample
-    EnvelopePoint volEnv[envelopePointSlots];   // volume envelope, y 0..64
-    EnvelopePoint panEnv[envelopePointSlots];   // panning envelope, y 0..64, 32 = centre
-    uint8_t volPoints, panPoints;               // point counts
+    int32_t sampleCount;                       // samples read, 0..16
+    Sample* samples[maxSamplesPerInstrument];  // from sampleCount on: &emptySample
+    uint8_t sampleMap[96];                     // sample number per note; 16 or more: emptySample
+    EnvelopePoint volEnv[envelopePointSlots];  // volume envelope, y 0..64
+    EnvelopePoint panEnv[envelopePointSlots];  // panning envelope, y 0..64, 32 = centre
+    uint8_t volPoints, panPoints;              // point counts
     uint8_t volSustain, volLoopStart, volLoopEnd;
     uint8_t panSustain, panLoopStart, panLoopEnd;
-    uint8_t volType, panType;                   // envelopeOn | envelopeSustain | envelopeLoop
+    uint8_t volType, panType;  // envelopeOn | envelopeSustain | envelopeLoop
     uint8_t vibratoType, vibratoSweep, vibratoDepth, vibratoRate;  // auto-vibrato
-    uint16_t fadeout;                           // per tick after key off; twice the file value
+    uint16_t fadeout;  // per tick after key off; twice the file value
 };
 
 // Song flag bits.
 constexpr uint16_t linearFrequencies = 1;
 
 struct Song {
-    Pattern* patterns;            // patternCount records
-    Instrument* instruments;      // instrumentCount records
-    int32_t tickSamplesLeft;      // output frames before the next tick
-    int32_t samplesPerTick;       // output frames per tick
-    int16_t songLength;           // used order-table entries
-    int16_t restartOrder;         // order after the last one (1 once playback starts)
+    Pattern* patterns;        // patternCount records
+    Instrument* instruments;  // instrumentCount records
+    int32_t tickSamplesLeft;  // output frames before the next tick
+    int32_t samplesPerTick;   // output frames per tick
+    int16_t songLength;       // used order-table entries
+    int16_t restartOrder;     // order after the last one (1 once playback starts)
     int16_t channelCount;
-    int32_t usedPatternCount;     // highest pattern among the used orders, plus one
-    int32_t patternCount;         // the larger of the stored count and usedPatternCount
+    int32_t usedPatternCount;  // highest pattern among the used orders, plus one
+    int32_t patternCount;      // the larger of the stored count and usedPatternCount
     int16_t instrumentCount;
-    uint16_t songFlags;           // linearFrequencies, else the Amiga rule
-    int16_t defaultSpeed;         // ticks per row at the start
+    uint16_t songFlags;    // linearFrequencies, else the Amiga rule
+    int16_t defaultSpeed;  // ticks per row at the start
     int16_t defaultBpm;
     uint8_t orderTable[256];      // pattern of each order
     uint8_t initialGlobalVolume;  // 64
@@ -90,10 +90,10 @@ struct Song {
     int32_t bpm;
     int32_t row;
     int32_t order;
-    int32_t nextRow;              // row at the next row tick; -1 = none
-    int32_t nextOrder;            // order at the next row tick; -1 = none
-    int32_t elapsedMs;            // milliseconds of song mixed so far
-    TickFunction tickFunction;    // songTick
+    int32_t nextRow;            // row at the next row tick; -1 = none
+    int32_t nextOrder;          // order at the next row tick; -1 = none
+    int32_t elapsedMs;          // milliseconds of song mixed so far
+    TickFunction tickFunction;  // songTick
 };
 
 // Shared stand-ins for a missing sample or instrument; never freed.

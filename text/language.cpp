@@ -15,9 +15,7 @@ void substituteTexts(TextPage& page, const LanguageTable* table) {
 namespace {
 
 // The tick of greeting step k.
-float greetingTime(int32_t k) {
-    return static_cast<float>(1030 + 33.5 * k);
-}
+float greetingTime(int32_t k) { return static_cast<float>(1030 + 33.5 * k); }
 
 }  // namespace
 

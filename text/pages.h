@@ -12,7 +12,7 @@ struct TextItem {
     float startTime;
     float settleTime;
     float endTime;
-    const char* text;  // the line, or a language key replaced at start-up
+    const char* text;     // the line, or a language key replaced at start-up
     TextState fromStart;  // look of the first character at startTime
     TextState fromEnd;    // look of the far end at startTime
     TextState toStart;    // look of the first character from settleTime on

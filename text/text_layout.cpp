@@ -23,8 +23,8 @@ float textLineStart(const char* text, float x, const TextState& startState,
         return static_cast<float>(x - textLineWidth(text, startState, endState, metrics) * 0.5);
     }
     if ((flags & alignRight) != 0) {
-        return static_cast<float>(x - static_cast<double>(
-                                          textLineWidth(text, startState, endState, metrics)));
+        return static_cast<float>(
+            x - static_cast<double>(textLineWidth(text, startState, endState, metrics)));
     }
     return x;
 }

@@ -18,8 +18,7 @@ void drawGlyph(int32_t glyph, float x, float y, const TextState& state) {
 
 void drawTextLine(const char* text, float x, float y, const TextState& startState,
                   const TextState& endState, int32_t flags) {
-    walkTextLine(text, x, startState, endState, flags, vectorFont.glyphMetrics,
-                 [y](int32_t glyph, float at, const TextState& look) {
-                     drawGlyph(glyph, at, y, look);
-                 });
+    walkTextLine(
+        text, x, startState, endState, flags, vectorFont.glyphMetrics,
+        [y](int32_t glyph, float at, const TextState& look) { drawGlyph(glyph, at, y, look); });
 }

@@ -9,18 +9,18 @@
 // The same record serves the intro's own cameras and the scene's cameras;
 // the scene fields are filled by the scene reader only.
 struct Camera {
-    float fov;              // horizontal field of view, degrees
-    float zNear;            // near clipping distance
-    float zFar;             // far clipping distance
-    float cameraParams[4];  // read from the scene stream; not used for drawing
-    Vec4 eye;               // eye position, w = 0
-    Vec4 target;            // point looked at, w = 0
-    float roll;             // roll about the view axis, degrees
-    Mat4 basis;             // camera-to-world, built by lookAt
-    Mat4* basisParent;      // scene cameras: the same matrix as parentMatrix
-    Mat4 view;              // world-to-camera, the inverse of basis
-    Mat4 composed;          // view times the drawn object's matrix; loaded into GL
-    Mat4* parentMatrix;     // scene cameras: the parent node's matrix, or null
+    float fov;                 // horizontal field of view, degrees
+    float zNear;               // near clipping distance
+    float zFar;                // far clipping distance
+    float cameraParams[4];     // read from the scene stream; not used for drawing
+    Vec4 eye;                  // eye position, w = 0
+    Vec4 target;               // point looked at, w = 0
+    float roll;                // roll about the view axis, degrees
+    Mat4 basis;                // camera-to-world, built by lookAt
+    Mat4* basisParent;         // scene cameras: the same matrix as parentMatrix
+    Mat4 view;                 // world-to-camera, the inverse of basis
+    Mat4 composed;             // view times the drawn object's matrix; loaded into GL
+    Mat4* parentMatrix;        // scene cameras: the parent node's matrix, or null
     Mat4* targetParentMatrix;  // scene cameras: the target's parent node's matrix, or null
     uint16_t nodeId;
     uint16_t parentId;

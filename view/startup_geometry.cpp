@@ -93,8 +93,8 @@ static void setPoint(const ArcRibbon& ribbon, double angle, double lowZ, ArcRibb
 void arcRibbonPoints(const ArcRibbon& ribbon, ArcRibbonPoint* out) {
     const int32_t n = arcRibbonPointCount(ribbon);
     for (int32_t j = 0; j < n - 1; ++j) {
-        setPoint(ribbon, ribbon.startAngle + 0.2 * j,
-                 ribbon.baseHeight + ribbon.rise * 0.2 * j, out[j]);
+        setPoint(ribbon, ribbon.startAngle + 0.2 * j, ribbon.baseHeight + ribbon.rise * 0.2 * j,
+                 out[j]);
     }
     // The last step covers what is left of the angle, under 0.2 rad.
     setPoint(ribbon, ribbon.endAngle,

@@ -21,12 +21,12 @@ extern const float arcColours[4][4];
 
 // A helical strip of a cylinder about the z axis.
 struct ArcRibbon {
-    float startAngle;  // angle of the first point, radians
-    float endAngle;    // angle of the last point, radians
-    float baseHeight;  // z of the lower edge at the first point
-    float heightSpan;  // from the lower to the upper edge, along z
-    float rise;        // z gained per radian along the ribbon
-    float radius;      // distance from the z axis
+    float startAngle;     // angle of the first point, radians
+    float endAngle;       // angle of the last point, radians
+    float baseHeight;     // z of the lower edge at the first point
+    float heightSpan;     // from the lower to the upper edge, along z
+    float rise;           // z gained per radian along the ribbon
+    float radius;         // distance from the z axis
     const float* colour;  // one entry of arcColours
     int32_t listBase;     // +0 filled, +1 outline
 };

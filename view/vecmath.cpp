@@ -139,9 +139,7 @@ void matTransform3(const Mat4& matrix, const Vec4& v, Vec4& out) {
 }
 
 // The translation column (elements 12-15) as a vector, and back.
-static Vec4 translationOf(const Mat4& m) {
-    return Vec4{m.m[12], m.m[13], m.m[14], m.m[15]};
-}
+static Vec4 translationOf(const Mat4& m) { return Vec4{m.m[12], m.m[13], m.m[14], m.m[15]}; }
 
 static void setTranslation(Mat4& m, const Vec4& t) {
     m.m[12] = t.x;

@@ -14,21 +14,21 @@ namespace offscreen {
 
 struct Control {
     bool counterAvailable = true;
-    int64_t frequency = 1000000000;           // counts per second
-    std::function<int64_t()> counter;         // empty: the steady clock, in nanoseconds
+    int64_t frequency = 1000000000;    // counts per second
+    std::function<int64_t()> counter;  // empty: the steady clock, in nanoseconds
     std::function<bool(int32_t bitsPerPixel)> acceptDisplayMode;  // empty: every mode
     std::function<bool(platform::Message&)> nextMessage;  // after the posted queue; empty: none
-    bool audioAvailable = true;               // whether waveOutOpen succeeds
-    std::function<uint32_t()> wavePosition;   // empty: bytes played since the write, by the clock
+    bool audioAvailable = true;                           // whether waveOutOpen succeeds
+    std::function<uint32_t()> wavePosition;  // empty: bytes played since the write, by the clock
 };
 
 struct Record {
     std::vector<int32_t> displayModeAttempts;  // bits per pixel of each attempt, in order
     int32_t displayRestores = 0;
-    int32_t cursorShowCount = 0;               // ShowCursor's display counter: +1 show, -1 hide
+    int32_t cursorShowCount = 0;  // ShowCursor's display counter: +1 show, -1 hide
     bool windowCreated = false;
     bool popup = false;
-    std::string title;                         // empty for a null title
+    std::string title;  // empty for a null title
     int32_t swaps = 0;
     int32_t waveOpens = 0;
     int32_t waveWrites = 0;

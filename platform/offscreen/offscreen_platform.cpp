@@ -81,14 +81,17 @@ void queryPerformanceCounter(int64_t& count) {
 
 bool changeDisplayMode(int32_t, int32_t, int32_t bitsPerPixel) {
     offscreen::record.displayModeAttempts.push_back(bitsPerPixel);
-    return !offscreen::control.acceptDisplayMode || offscreen::control.acceptDisplayMode(bitsPerPixel);
+    return !offscreen::control.acceptDisplayMode ||
+           offscreen::control.acceptDisplayMode(bitsPerPixel);
 }
 
 void restoreDisplayMode() { offscreen::record.displayRestores += 1; }
 
 void showCursor(bool show) { offscreen::record.cursorShowCount += show ? 1 : -1; }
 
-void registerWindowClass(Instance, const char*, WindowProc windowProc) { registeredProc = windowProc; }
+void registerWindowClass(Instance, const char*, WindowProc windowProc) {
+    registeredProc = windowProc;
+}
 
 Window createWindow(Instance, const char*, const char* title, bool popup, int32_t, int32_t, int32_t,
                     int32_t) {
@@ -110,7 +113,8 @@ GlContext createGlContext(DeviceContext) {
         colourBuffer.assign(static_cast<size_t>(bufferWidth) * bufferHeight * 4, 0);
     }
     if (glContext != nullptr) {
-        OSMesaMakeCurrent(glContext, colourBuffer.data(), GL_UNSIGNED_BYTE, bufferWidth, bufferHeight);
+        OSMesaMakeCurrent(glContext, colourBuffer.data(), GL_UNSIGNED_BYTE, bufferWidth,
+                          bufferHeight);
     }
     return glContext;
 }

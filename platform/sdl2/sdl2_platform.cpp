@@ -41,26 +41,49 @@ uintptr_t virtualKey(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
     switch (key) {
-        case SDLK_ESCAPE: return platform::vkEscape;
-        case SDLK_BACKSPACE: return 0x08;
-        case SDLK_TAB: return 0x09;
-        case SDLK_RETURN: return 0x0D;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-        case SDLK_LALT: case SDLK_RALT: return 0x12;
-        case SDLK_PAUSE: return 0x13;
-        case SDLK_SPACE: return 0x20;
-        case SDLK_PAGEUP: return 0x21;
-        case SDLK_PAGEDOWN: return 0x22;
-        case SDLK_END: return 0x23;
-        case SDLK_HOME: return 0x24;
-        case SDLK_LEFT: return 0x25;
-        case SDLK_UP: return 0x26;
-        case SDLK_RIGHT: return 0x27;
-        case SDLK_DOWN: return 0x28;
-        case SDLK_INSERT: return 0x2D;
-        case SDLK_DELETE: return 0x2E;
-        default: return 0;
+        case SDLK_ESCAPE:
+            return platform::vkEscape;
+        case SDLK_BACKSPACE:
+            return 0x08;
+        case SDLK_TAB:
+            return 0x09;
+        case SDLK_RETURN:
+            return 0x0D;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 0x10;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return 0x11;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return 0x12;
+        case SDLK_PAUSE:
+            return 0x13;
+        case SDLK_SPACE:
+            return 0x20;
+        case SDLK_PAGEUP:
+            return 0x21;
+        case SDLK_PAGEDOWN:
+            return 0x22;
+        case SDLK_END:
+            return 0x23;
+        case SDLK_HOME:
+            return 0x24;
+        case SDLK_LEFT:
+            return 0x25;
+        case SDLK_UP:
+            return 0x26;
+        case SDLK_RIGHT:
+            return 0x27;
+        case SDLK_DOWN:
+            return 0x28;
+        case SDLK_INSERT:
+            return 0x2D;
+        case SDLK_DELETE:
+            return 0x2E;
+        default:
+            return 0;
     }
 }
 
@@ -219,7 +242,8 @@ Window createWindow(Instance, const char*, const char* title, bool popup, int32_
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (popup) flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
     if (sdlWindow == nullptr) return nullptr;
     if (popup && fullScreenModeSet) SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
     mainWindowState.sdlWindow = sdlWindow;
@@ -326,7 +350,8 @@ void waveOutClose(WaveOut device) {
 }
 
 Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
-    SDL_Thread* thread = SDL_CreateThread(threadTrampoline, "stream", new ThreadStart{proc, argument});
+    SDL_Thread* thread =
+        SDL_CreateThread(threadTrampoline, "stream", new ThreadStart{proc, argument});
     return thread;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 class ImagesGl : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { platform::createGlContext(nullptr); }
     void TearDown() override { multitextureAvailable = true; }
 };

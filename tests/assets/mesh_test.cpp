@@ -102,7 +102,8 @@ TEST(Mesh, TetrahedronKeepsItsCreasesAndHasNoBorder) {
     const double t = 1.0 / std::sqrt(3.0);
     const double own[4][3] = {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {t, t, t}};
     for (int f = 0; f < 4; ++f) {
-        for (int k = 0; k < 3; ++k) expectNormal(tetra.normal(f, k), own[f][0], own[f][1], own[f][2], "tetra");
+        for (int k = 0; k < 3; ++k)
+            expectNormal(tetra.normal(f, k), own[f][0], own[f][1], own[f][2], "tetra");
     }
     EXPECT_EQ(tetra.object.edgeCount, 0);
     EXPECT_EQ(tetra.object.edges, nullptr);
@@ -133,7 +134,7 @@ TEST(Mesh, BorderKeepsAtMostItsBufferOfEdges) {
 }
 
 class MeshLists : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { platform::createGlContext(nullptr); }
     void SetUp() override {
         multitextureAvailable = true;

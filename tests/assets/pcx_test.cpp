@@ -54,14 +54,15 @@ std::vector<int> indices(const PcxImage& image) {
 
 struct RunCase {
     const char* name;
-    Bytes data;              // for one row of 4 pixels
+    Bytes data;  // for one row of 4 pixels
     std::vector<int> row;
 };
 
 TEST(DecodePcx, RunAndLiteralBytes) {
     const RunCase cases[] = {
         {"run of one", {0xc1, 7, 1, 2, 3}, {7, 1, 2, 3}},
-        {"run of zero writes nothing but takes its value", {0xc0, 0xff, 0xc0, 9, 4, 5, 6, 8},
+        {"run of zero writes nothing but takes its value",
+         {0xc0, 0xff, 0xc0, 9, 4, 5, 6, 8},
          {4, 5, 6, 8}},
         {"literal 0xbf", {0xbf, 0, 0xbf, 0}, {191, 0, 191, 0}},
         {"run of four", {0xc4, 0xc8}, {200, 200, 200, 200}},
@@ -132,7 +133,7 @@ TEST(DecodePcx, BoundsBelowTheirMinimumGiveAnEmptyImage) {
 }
 
 TEST(DecodePcx, EmbeddedImagesDecodeToTheirSizes) {
-    const int sizes[embeddedImageCount][2] = {{228, 82}, {298, 62}, {76, 86}, {70, 66},
+    const int sizes[embeddedImageCount][2] = {{228, 82}, {298, 62}, {76, 86},  {70, 66},
                                               {202, 53}, {118, 48}, {218, 82}, {100, 90}};
     for (int i = 0; i < embeddedImageCount; ++i) {
         const unsigned char* word = embeddedImages[i];

@@ -45,7 +45,8 @@ struct Stream {
     Stream& header(unsigned materials, unsigned lights, unsigned cameras, unsigned objects) {
         return byte(materials).byte(lights).byte(cameras).byte(objects).constants(6);
     }
-    Stream& material(unsigned flags, const std::string& first = "", const std::string& second = "") {
+    Stream& material(unsigned flags, const std::string& first = "",
+                     const std::string& second = "") {
         word(flags);
         if (flags & materialFirstMap) text(first);
         if (flags & materialSecondMap) text(second);
@@ -65,7 +66,7 @@ struct Stream {
 };
 
 class SceneGl : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { platform::createGlContext(nullptr); }
     void TearDown() override { releaseScene(scene); }
 
@@ -82,8 +83,8 @@ void pointCursorAt(const std::vector<unsigned char>& bytes) {
 }
 
 TEST(SceneStream, PrimitivesAreLittleEndianAndStopAtTheEnd) {
-    const std::vector<unsigned char> bytes = {0x7f, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3f,
-                                              'a', 'b', 0, 'x', 'y', 'z', 0, 0x01, 0x02};
+    const std::vector<unsigned char> bytes = {0x7f, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3f, 'a',
+                                              'b',  0,    'x',  'y',  'z',  0,    0x01, 0x02};
     pointCursorAt(bytes);
     EXPECT_EQ(readSceneByte(), 0x7f);
     EXPECT_EQ(readSceneWord(), 0x1234);
@@ -119,9 +120,9 @@ TEST(SceneStream, AnimatedValues) {
     const struct {
         const char* name;
         Stream stream;
-        size_t length;       // bytes consumed
-        int32_t tracks;      // records added
-        float field;         // the field afterwards (7 when untouched)
+        size_t length;   // bytes consumed
+        int32_t tracks;  // records added
+        float field;     // the field afterwards (7 when untouched)
     } cases[] = {
         {"constant 1.0", Stream().byte(1).byte(0).byte(0).byte(0x80).byte(0x3f), 5, 0, 1.0f},
         {"two-key track", Stream().track(2), 42, 1, 7.0f},
@@ -147,7 +148,7 @@ TEST(SceneStream, AnimatedValues) {
 TEST(SceneStream, TrackKeysTakeTheirFieldsFromTheStreamOrder) {
     Stream s;
     s.byte(2).byte(3).real(0.0f).real(100.0f);
-    s.real(0.0f).real(5.0f).real(0.0f).real(20.0f);    // time, value, in, out
+    s.real(0.0f).real(5.0f).real(0.0f).real(20.0f);  // time, value, in, out
     s.real(100.0f).real(25.0f).real(20.0f).real(0.0f);
     pointCursorAt(s.bytes);
     Scene* scene = createScene();
@@ -303,10 +304,10 @@ TEST_F(SceneGl, ObjectsWithoutMeshDataOwnTheirArrays) {
 TEST_F(SceneGl, ParentLinksFindObjectsBeforeCameras) {
     Stream s;
     s.header(0, 1, 1, 2);
-    s.byte(9).byte(5).constants(6);                                 // light 9 under 5
-    s.byte(5).byte(6).byte(0).byte(6).constants(6 + 4 + 4);         // camera 5 under 6
+    s.byte(9).byte(5).constants(6);                          // light 9 under 5
+    s.byte(5).byte(6).byte(0).byte(6).constants(6 + 4 + 4);  // camera 5 under 6
     s.triangleObject(objectHasMesh, 6);
-    s.triangleObject(objectHasMesh, 5);                             // object 5 hides camera 5
+    s.triangleObject(objectHasMesh, 5);  // object 5 hides camera 5
     read(s);
     const Camera* camera = scene->cameras[0];
     EXPECT_EQ(scene->lights[0]->parentMatrix, &scene->objects[1]->matrix);

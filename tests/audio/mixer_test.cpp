@@ -77,7 +77,8 @@ TEST(Mixer, SampleWithoutLoopPlaysToItsEndAndStops) {
     Voice& voice = soloVoice(s.sample);
     std::vector<float> mix(2 * 16, 0.0f);
     mixVoices(mix.data(), 16);
-    EXPECT_EQ(leftOf(mix), scaled({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(leftOf(mix),
+              scaled({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(voice.sample, nullptr);
     EXPECT_EQ(voice.position, 0u);
     EXPECT_EQ(mix[1], 0.0f);
@@ -227,12 +228,14 @@ TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
     EXPECT_EQ(voice.rampRemaining, 78);
     float increment = voice.rampIncLeft;
     uint8_t reached = voice.currentLeft;
-    EXPECT_EQ(reached, static_cast<uint8_t>(std::nearbyint(50 * static_cast<double>(increment) * 255)));
+    EXPECT_EQ(reached,
+              static_cast<uint8_t>(std::nearbyint(50 * static_cast<double>(increment) * 255)));
     mixVoices(mix.data() + 100, 78);
     EXPECT_EQ(voice.rampIncLeft, increment);
     EXPECT_EQ(voice.rampRemaining, 0);
     // The second part starts from the rounded volume reached after 50 frames.
-    EXPECT_EQ(mix[100], static_cast<float>(1000 * static_cast<double>(static_cast<float>(reached * static_cast<double>(gainScale)))));
+    EXPECT_EQ(mix[100], static_cast<float>(1000 * static_cast<double>(static_cast<float>(
+                                                      reached * static_cast<double>(gainScale)))));
 
     // A new target starts a full ramp from where the volume stands.
     voice.targetLeft = 20;
@@ -287,8 +290,8 @@ TEST(Mixer, ASilentVoiceMovesAsASoundingOneAndAddsNothing) {
 }
 
 TEST(Mixer, ConversionRoundsToEvenAndClamps) {
-    std::vector<float> mix = {0.5f, 1.5f, -0.5f, 32767.6f, -40000.0f, 2.5f, -1.5f, 40000.0f,
-                              0.49f, -32768.4f, 3.5f, 100.0f, -2.5f};
+    std::vector<float> mix = {0.5f,     1.5f,  -0.5f,     32767.6f, -40000.0f, 2.5f, -1.5f,
+                              40000.0f, 0.49f, -32768.4f, 3.5f,     100.0f,    -2.5f};
     std::vector<int16_t> expected = {0, 2, 0, 32767, -32768, 2, -2, 32767, 0, -32768, 4, 100, -2};
     mix.push_back(0.0f);  // the count is in frames
     expected.push_back(0);

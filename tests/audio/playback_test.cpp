@@ -52,7 +52,8 @@ struct TickCounter {
         ring.positions = new PositionEntry[100]();
         std::free(ring.mixAllocation);
         ring.mixAllocation = std::calloc(1, 88400 * 8 + 256);
-        ring.mix = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(ring.mixAllocation) + 15) & ~uintptr_t{15});
+        ring.mix = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(ring.mixAllocation) + 15) &
+                                            ~uintptr_t{15});
         std::free(ring.pcm);
         ring.pcm = static_cast<int16_t*>(std::calloc(88400 * 2, sizeof(int16_t)));
         ring.writeBlock = 0;
@@ -94,7 +95,8 @@ fixture::ModuleDraft audibleModule() {
     draft.patterns.assign(2, fixture::PatternDraft{});
     draft.instruments.push_back(fixture::loopedTone());
     for (int row = 0; row < 64; row += 4) {
-        fixture::cell(draft, 0, row, row / 4 % 2) = {static_cast<uint8_t>(40 + row / 4), 1, 0, 0, 0};
+        fixture::cell(draft, 0, row, row / 4 % 2) = {static_cast<uint8_t>(40 + row / 4), 1, 0, 0,
+                                                     0};
         fixture::cell(draft, 1, row, 0) = {static_cast<uint8_t>(50 + row / 8), 1, 0, 0, 0};
     }
     return draft;

@@ -21,14 +21,9 @@ TEST(Stream, RefillPassFollowsTheDevice) {
         int32_t play, writeBlock;
         std::vector<int32_t> refilled;
     } cases[] = {
-        {0, 0, {}},
-        {1, 0, {0}},
-        {0, 98, {98, 99}},
-        {1, 97, {97, 98, 99, 0}},
-        {5, 3, {3, 4}},
-        {5, 97, {}},
-        {2, 50, {}},
-        {0, 1, {1, 2, 3}},  // a device just wrapped: up to the end of the ring
+        {0, 0, {}},  {1, 0, {0}}, {0, 98, {98, 99}}, {1, 97, {97, 98, 99, 0}}, {5, 3, {3, 4}},
+        {5, 97, {}}, {2, 50, {}}, {0, 1, {1, 2, 3}},  // a device just wrapped: up to the end of the
+                                                      // ring
     };
     for (const Case& c : cases) {
         std::vector<int32_t> refilled;

@@ -39,16 +39,17 @@ TEST(Loader, UnpacksPatternCells) {
     fixture::PatternDraft pattern;
     pattern.rows = 2;
     pattern.packed = {
-        0x83, 49, 3,              // note and instrument
-        0x98, 0x0F, 0x06,         // effect and parameter
-        0x90, 0x22,               // parameter alone
-        61, 130, 0x40, 0x0C, 0x20, // a full cell; note 61, instrument 130 becomes 0
+        0x83, 49,   3,                 // note and instrument
+        0x98, 0x0F, 0x06,              // effect and parameter
+        0x90, 0x22,                    // parameter alone
+        61,   130,  0x40, 0x0C, 0x20,  // a full cell; note 61, instrument 130 becomes 0
     };
     draft.patterns = {pattern};
     draft.orders = {0};
     Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
-    const uint8_t expected[4][5] = {{49, 3, 0, 0, 0}, {0, 0, 0, 0x0F, 0x06}, {0, 0, 0, 0, 0x22}, {61, 0, 0x40, 0x0C, 0x20}};
+    const uint8_t expected[4][5] = {
+        {49, 3, 0, 0, 0}, {0, 0, 0, 0x0F, 0x06}, {0, 0, 0, 0, 0x22}, {61, 0, 0x40, 0x0C, 0x20}};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(std::memcmp(loaded.cell(0, c / 2, c % 2), expected[c], 5), 0) << "cell " << c;
     }
@@ -161,10 +162,25 @@ TEST(Loader, DeltaDecodingAndGuardFrames) {
     } cases[] = {
         {"8-bit deltas", {1, 1, 1}, 0, 0, 0, {256, 512, 768, 0}},
         {"8-bit wrap", {0x7F, 0x02}, 0, 0, 0, {0x7F00, -0x7F00, 0}},
-        {"16-bit deltas", {0x00, 0x10, 0x00, 0x10, 0x01, 0x00}, 0x10, 0, 0, {0x1000, 0x2000, 0x2001, 0}},
+        {"16-bit deltas",
+         {0x00, 0x10, 0x00, 0x10, 0x01, 0x00},
+         0x10,
+         0,
+         0,
+         {0x1000, 0x2000, 0x2001, 0}},
         {"16-bit wrap", {0xFF, 0x7F, 0x02, 0x00}, 0x10, 0, 0, {32767, -32767, 0}},
-        {"forward guard copies the loop start over frame 3", {1, 1, 1, 1}, 1, 1, 2, {256, 512, 768, 512, 0}},
-        {"ping-pong guard copies the loop end over frame 3", {1, 1, 1, 1}, 2, 1, 2, {256, 512, 768, 768, 0}},
+        {"forward guard copies the loop start over frame 3",
+         {1, 1, 1, 1},
+         1,
+         1,
+         2,
+         {256, 512, 768, 512, 0}},
+        {"ping-pong guard copies the loop end over frame 3",
+         {1, 1, 1, 1},
+         2,
+         1,
+         2,
+         {256, 512, 768, 768, 0}},
     };
     for (const Case& c : cases) {
         ModuleDraft draft;
@@ -295,7 +311,8 @@ TEST(Loader, RefusesWhatItCannotHold) {
         EXPECT_EQ(loaded.reason, c.reason) << c.name;
     }
 
-    Loaded wrong(std::vector<uint8_t>{'E', 'x', 't', 'e', 'n', 'd', 'e', 'd', ' ', 'M', 'o', 'd', 'u', 'l', 'e', ':', '!'});
+    Loaded wrong(std::vector<uint8_t>{'E', 'x', 't', 'e', 'n', 'd', 'e', 'd', ' ', 'M', 'o', 'd',
+                                      'u', 'l', 'e', ':', '!'});
     EXPECT_EQ(wrong.song, nullptr);
     EXPECT_EQ(wrong.reason, "not an XM module (no \"Extended Module: \" signature)");
     Loaded empty(std::vector<uint8_t>{});
@@ -308,9 +325,11 @@ ModuleDraft richModule() {
     draft.orders = {0, 1};
     draft.patterns.assign(2, fixture::PatternDraft{});
     for (int row = 0; row < 64; ++row) {
-        fixture::cell(draft, 0, row, row % 3) = {static_cast<uint8_t>(1 + row), 1, 0x40, 0x0A, 0x0F};
+        fixture::cell(draft, 0, row, row % 3) = {static_cast<uint8_t>(1 + row), 1, 0x40, 0x0A,
+                                                 0x0F};
     }
-    fixture::InstrumentDraft instrument = fixture::toneInstrument(std::vector<int8_t>(300, 20), 1, 10, 100);
+    fixture::InstrumentDraft instrument =
+        fixture::toneInstrument(std::vector<int8_t>(300, 20), 1, 10, 100);
     instrument.volume.points = {{0, 64}, {10, 0}};
     instrument.volume.type = envelopeOn;
     draft.instruments = {instrument, instrument};

@@ -14,11 +14,12 @@ TEST(Pitch, AmigaPeriods) {
         int8_t finetune;
         int32_t period;
     } cases[] = {
-        {48, 0, 1712}, {48, -43, 1745}, {48, 22, 1696}, {0, 0, 27392},
-        {0, -43, 27908}, {12, 0, 13696}, {95, 0, 113},
+        {48, 0, 1712},   {48, -43, 1745}, {48, 22, 1696}, {0, 0, 27392},
+        {0, -43, 27908}, {12, 0, 13696},  {95, 0, 113},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(amigaPeriod(c.note, c.finetune), c.period) << int(c.note) << " " << int(c.finetune);
+        EXPECT_EQ(amigaPeriod(c.note, c.finetune), c.period)
+            << int(c.note) << " " << int(c.finetune);
     }
 }
 
@@ -68,14 +69,16 @@ TEST(Envelope, PlainSustainAndLoop) {
         Instrument instrument = envelopeInstrument(envelopeOn);
         Channel channel = {};
         instrumentReset(channel, sample);
-        EXPECT_EQ(steps(channel, instrument, 9), (std::vector<int32_t>{48, 52, 56, 60, 64, 59, 54, 49, 44}));
+        EXPECT_EQ(steps(channel, instrument, 9),
+                  (std::vector<int32_t>{48, 52, 56, 60, 64, 59, 54, 49, 44}));
         EXPECT_EQ(channel.volEnvDone, 1);
     }
     {
         Instrument instrument = envelopeInstrument(envelopeOn | envelopeSustain, 1);
         Channel channel = {};
         instrumentReset(channel, sample);
-        EXPECT_EQ(steps(channel, instrument, 7), (std::vector<int32_t>{48, 52, 56, 60, 64, 64, 64}));
+        EXPECT_EQ(steps(channel, instrument, 7),
+                  (std::vector<int32_t>{48, 52, 56, 60, 64, 64, 64}));
         channel.keyReleased = 1;
         EXPECT_EQ(steps(channel, instrument, 5), (std::vector<int32_t>{64, 59, 54, 49, 44}));
     }

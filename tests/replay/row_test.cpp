@@ -39,8 +39,12 @@ TEST(Rows, JumpsAndBreaksInEitherChannelOrder) {
         std::vector<std::pair<int, Cell>> cells;  // channel, cell on row 0 of order 0
         Position expected;
     } cases[] = {
-        {"B05 then D10", {{0, {0, 0, 0, effectPositionJump, 0x05}}, {2, {0, 0, 0, effectPatternBreak, 0x10}}}, {5, 10}},
-        {"D10 then B05", {{0, {0, 0, 0, effectPatternBreak, 0x10}}, {2, {0, 0, 0, effectPositionJump, 0x05}}}, {5, 0}},
+        {"B05 then D10",
+         {{0, {0, 0, 0, effectPositionJump, 0x05}}, {2, {0, 0, 0, effectPatternBreak, 0x10}}},
+         {5, 10}},
+        {"D10 then B05",
+         {{0, {0, 0, 0, effectPatternBreak, 0x10}}, {2, {0, 0, 0, effectPositionJump, 0x05}}},
+         {5, 0}},
         {"D64 reads as 64 and gives row 0", {{1, {0, 0, 0, effectPatternBreak, 0x64}}}, {1, 0}},
         {"D3A reads as 40", {{1, {0, 0, 0, effectPatternBreak, 0x3A}}}, {1, 40}},
         {"B past the song goes to order 0", {{3, {0, 0, 0, effectPositionJump, 0x20}}}, {0, 0}},

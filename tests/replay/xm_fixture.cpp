@@ -69,11 +69,13 @@ std::vector<uint8_t> build(const ModuleDraft& draft) {
     putBytes(out, tracker, 20);
     put16(out, 0x0104);
     put32(out, 276);
-    int32_t songLength = draft.songLength >= 0 ? draft.songLength : static_cast<int32_t>(draft.orders.size());
+    int32_t songLength =
+        draft.songLength >= 0 ? draft.songLength : static_cast<int32_t>(draft.orders.size());
     put16(out, static_cast<uint16_t>(songLength));
     put16(out, static_cast<uint16_t>(draft.restart));
     put16(out, static_cast<uint16_t>(draft.channels));
-    int32_t stored = draft.storedPatterns >= 0 ? draft.storedPatterns : static_cast<int32_t>(draft.patterns.size());
+    int32_t stored = draft.storedPatterns >= 0 ? draft.storedPatterns
+                                               : static_cast<int32_t>(draft.patterns.size());
     put16(out, static_cast<uint16_t>(stored));
     put16(out, static_cast<uint16_t>(draft.instruments.size()));
     put16(out, draft.flags);
@@ -87,7 +89,8 @@ std::vector<uint8_t> build(const ModuleDraft& draft) {
         std::vector<uint8_t> packed = pattern.packed;
         if (packed.empty() && !pattern.emptyPacked) {
             for (int32_t i = 0; i < pattern.rows * draft.channels; ++i) {
-                packCell(packed, i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i] : Cell{});
+                packCell(packed, i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i]
+                                                                                : Cell{});
             }
         }
         put32(out, 9);
@@ -97,8 +100,9 @@ std::vector<uint8_t> build(const ModuleDraft& draft) {
         out.insert(out.end(), packed.begin(), packed.end());
     }
     for (const InstrumentDraft& instrument : draft.instruments) {
-        int32_t count = instrument.declaredSamples >= 0 ? instrument.declaredSamples
-                                                        : static_cast<int32_t>(instrument.samples.size());
+        int32_t count = instrument.declaredSamples >= 0
+                            ? instrument.declaredSamples
+                            : static_cast<int32_t>(instrument.samples.size());
         uint32_t headerSize = count > 0 ? 263 : 29;
         size_t start = out.size();
         put32(out, headerSize);
@@ -150,7 +154,7 @@ std::vector<uint8_t> build(const ModuleDraft& draft) {
 }
 
 InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type, uint32_t loopStart,
-                              uint32_t loopLength) {
+                               uint32_t loopLength) {
     InstrumentDraft instrument;
     SampleDraft sample;
     int8_t previous = 0;

@@ -16,9 +16,9 @@ struct Cell {
 
 struct PatternDraft {
     int32_t rows = 64;
-    std::vector<Cell> cells;           // rows x channels, row-major; missing cells are empty
-    std::vector<uint8_t> packed;       // when not empty: the packed bytes as they stand
-    bool emptyPacked = false;          // packed size 0: no cell data in the file
+    std::vector<Cell> cells;      // rows x channels, row-major; missing cells are empty
+    std::vector<uint8_t> packed;  // when not empty: the packed bytes as they stand
+    bool emptyPacked = false;     // packed size 0: no cell data in the file
 };
 
 struct SampleDraft {
@@ -28,7 +28,7 @@ struct SampleDraft {
     uint32_t loopLength = 0;    // bytes
     uint8_t volume = 64;
     int8_t finetune = 0;
-    uint8_t type = 0;           // bit 0 forward, bit 1 ping-pong, bit 4 16-bit
+    uint8_t type = 0;  // bit 0 forward, bit 1 ping-pong, bit 4 16-bit
     uint8_t panning = 128;
     int8_t relativeNote = 0;
 };
@@ -44,7 +44,7 @@ struct InstrumentDraft {
     uint8_t sampleMap[96] = {};
     EnvelopeDraft volume, panning;
     uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
-    uint16_t fadeout = 0;          // as in the file
+    uint16_t fadeout = 0;  // as in the file
 };
 
 struct ModuleDraft {
@@ -54,8 +54,8 @@ struct ModuleDraft {
     int16_t bpm = 125;
     int16_t restart = 0;
     std::vector<uint8_t> orders = {0};
-    int32_t songLength = -1;       // -1: orders.size()
-    int32_t storedPatterns = -1;   // -1: patterns.size()
+    int32_t songLength = -1;      // -1: orders.size()
+    int32_t storedPatterns = -1;  // -1: patterns.size()
     std::vector<PatternDraft> patterns = {PatternDraft{}};
     std::vector<InstrumentDraft> instruments;
 };
@@ -64,7 +64,7 @@ std::vector<uint8_t> build(const ModuleDraft& draft);
 
 // A one-sample instrument of 8-bit frames given as values (stored as deltas).
 InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type = 0,
-                              uint32_t loopStart = 0, uint32_t loopLength = 0);
+                               uint32_t loopStart = 0, uint32_t loopLength = 0);
 
 // Loads bytes through the memory file; null with the reason when refused.
 Song* load(const std::vector<uint8_t>& bytes, std::string* reason = nullptr);

@@ -12,7 +12,7 @@
 namespace {
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         offscreen::reset();
         settings = {0, 0, 0, 0, 0};

@@ -25,9 +25,9 @@ constexpr int64_t frequency = 7000;  // 100 counts per tick exactly
 
 struct Script {
     Settings runSettings{0, 0, 0, 0, 0};
-    int64_t startupCounts = 0;   // how long start-up takes
+    int64_t startupCounts = 0;  // how long start-up takes
     int32_t ticksPerPass = 10;
-    int32_t messagePass = -1;    // the pass whose peek takes the message
+    int32_t messagePass = -1;  // the pass whose peek takes the message
     platform::Message message{};
     std::function<bool(int32_t)> acceptDisplayMode;  // empty: every mode
     bool audioAvailable = true;
@@ -77,7 +77,7 @@ Script script;
 }
 
 class RunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         script = Script{};
@@ -88,8 +88,7 @@ TEST_F(RunTest, RunsItsTwoThousandTicksAndEndsWithZero) {
     // 200 drawn passes of 10 ticks, then the finishing pass; the context's
     // two initial swaps come first.
     script.startupCounts = 60 * frequency;  // a minute of start-up changes nothing
-    EXPECT_EXIT(runScript(), ExitedWithCode(0),
-                "passes=201 swaps=202 first=0 restores=1 cursor=1");
+    EXPECT_EXIT(runScript(), ExitedWithCode(0), "passes=201 swaps=202 first=0 restores=1 cursor=1");
 }
 
 TEST_F(RunTest, EscapeEndsTheRunWithTwentySeven) {

@@ -9,7 +9,7 @@ namespace {
 int64_t fakeNow;
 
 class TickClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         offscreen::reset();
         offscreen::control.frequency = 3579545;

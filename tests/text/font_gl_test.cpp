@@ -17,7 +17,7 @@
 namespace {
 
 class Font : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         platform::createGlContext(nullptr);
         buildFont();
@@ -90,12 +90,15 @@ TEST_F(Font, ListsDrawTheOutlineUpright) {
         const GlyphRecord record = embeddedGlyph(g);
         OutlineEdge edges[outlineEdgeCapacity];
         const int32_t count = findOutlineEdges(record, edges);
-        const std::vector<Vertex> got = feedbackLines([&] { glCallList(vectorFont.glyphLists[g]); });
+        const std::vector<Vertex> got =
+            feedbackLines([&] { glCallList(vectorFont.glyphLists[g]); });
         ASSERT_EQ(got.size(), 2u * count) << ch;
         for (int32_t e = 0; e < count; ++e) {
             const int8_t* a = record.points + 2 * edges[e].from;
-            EXPECT_NEAR(got[2 * e].x, (1 + a[0] * 0.0014285714f) * 320, 1e-3) << ch << " edge " << e;
-            EXPECT_NEAR(got[2 * e].y, (1 - a[1] * 0.0014285714f) * 240, 1e-3) << ch << " edge " << e;
+            EXPECT_NEAR(got[2 * e].x, (1 + a[0] * 0.0014285714f) * 320, 1e-3)
+                << ch << " edge " << e;
+            EXPECT_NEAR(got[2 * e].y, (1 - a[1] * 0.0014285714f) * 240, 1e-3)
+                << ch << " edge " << e;
         }
     }
     // The empty glyph draws nothing.
@@ -109,7 +112,8 @@ TEST_F(Font, LinesLandWhereThePenSays) {
     glLoadIdentity();
     glTranslatef(5, 5, 5);
     const TextState look{1, 1, 1, 1, 0.0f, 1.0f, 2.0f, 1.0f, 1.5f};
-    const std::vector<Vertex> got = feedbackLines([&] { drawTextLine("I", 0.25f, -0.5f, look, look, 0); });
+    const std::vector<Vertex> got =
+        feedbackLines([&] { drawTextLine("I", 0.25f, -0.5f, look, look, 0); });
     ASSERT_FALSE(got.empty());
     float left = 1e9f, right = -1e9f, top = -1e9f;
     for (const Vertex& v : got) {
@@ -120,7 +124,8 @@ TEST_F(Font, LinesLandWhereThePenSays) {
     const GlyphMetrics& m = vectorFont.glyphMetrics[glyphIndex('I')];
     const GlyphRecord record = embeddedGlyph(glyphIndex('I'));
     int8_t highest = 127;
-    for (int32_t p = 0; p < record.pointCount; ++p) highest = std::min(highest, record.points[2 * p + 1]);
+    for (int32_t p = 0; p < record.pointCount; ++p)
+        highest = std::min(highest, record.points[2 * p + 1]);
     EXPECT_NEAR(left, (1 + 0.25f) * 320, 1e-2);
     EXPECT_NEAR(right, (1 + 0.25f + 2 * (m.right - m.left)) * 320, 1e-2);
     EXPECT_NEAR(top, (1 - 0.5f - 2 * 1.5f * highest * 0.0014285714f) * 240, 1e-2);

@@ -17,13 +17,30 @@ TEST(GlyphIndex, MapsTheCharsetAndNothingElse) {
         char ch;
         int32_t glyph;
     } cases[] = {
-        {'A', 0}, {'Z', 25}, {'a', 26}, {'z', 51}, {'1', 52}, {'9', 60}, {'0', 61},
-        {'?', 62}, {'!', 63}, {'.', 64}, {'|', 65}, {':', 66},
-        {' ', -1}, {'\0', -1}, {',', -1}, {'\'', -1}, {'-', -1},
-        {static_cast<char>(0x80), -1}, {static_cast<char>(0xe9), -1}, {static_cast<char>(0xff), -1},
+        {'A', 0},
+        {'Z', 25},
+        {'a', 26},
+        {'z', 51},
+        {'1', 52},
+        {'9', 60},
+        {'0', 61},
+        {'?', 62},
+        {'!', 63},
+        {'.', 64},
+        {'|', 65},
+        {':', 66},
+        {' ', -1},
+        {'\0', -1},
+        {',', -1},
+        {'\'', -1},
+        {'-', -1},
+        {static_cast<char>(0x80), -1},
+        {static_cast<char>(0xe9), -1},
+        {static_cast<char>(0xff), -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(glyphIndex(c.ch), c.glyph) << "character " << int(static_cast<unsigned char>(c.ch));
+        EXPECT_EQ(glyphIndex(c.ch), c.glyph)
+            << "character " << int(static_cast<unsigned char>(c.ch));
     }
 }
 
@@ -56,7 +73,8 @@ TEST(GlyphOutline, KeepsUnsharedSidesInTheOrderFound) {
         Fixture glyph;
         Edges edges;
     } cases[] = {
-        {"one triangle", Fixture({{0, 0}, {10, 0}, {0, -10}}, {{0, 1, 2}}), Edges{{0, 1}, {1, 2}, {2, 0}}},
+        {"one triangle", Fixture({{0, 0}, {10, 0}, {0, -10}}, {{0, 1, 2}}),
+         Edges{{0, 1}, {1, 2}, {2, 0}}},
         {"two triangles sharing a side the opposite way",
          Fixture({{0, 0}, {10, 0}, {10, -10}, {0, -10}}, {{0, 1, 2}, {0, 2, 3}}),
          Edges{{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
@@ -69,7 +87,8 @@ TEST(GlyphOutline, KeepsUnsharedSidesInTheOrderFound) {
          Fixture({{0, 0}, {10, 0}, {10, -10}, {0, 0}, {10, -10}, {0, -10}}, {{0, 1, 2}, {3, 4, 5}}),
          Edges{{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}},
         // A duplicated triangle shares all its sides with its twin.
-        {"identical duplicates", Fixture({{0, 0}, {10, 0}, {0, -10}}, {{0, 1, 2}, {0, 1, 2}}), Edges{}},
+        {"identical duplicates", Fixture({{0, 0}, {10, 0}, {0, -10}}, {{0, 1, 2}, {0, 1, 2}}),
+         Edges{}},
         {"no triangles", Fixture({{0, 0}, {10, 0}}, {}), Edges{}},
     };
     for (const auto& c : cases) {
@@ -119,7 +138,8 @@ TEST(EmbeddedGlyphSet, ReadsAsClosedOutlines) {
         }
         EXPECT_EQ(out, in) << fontCharset[g] << ": an outline loop is open";
         for (int32_t p = 0; p < record.pointCount; ++p) {
-            EXPECT_EQ(out[p], 1) << fontCharset[g] << " point " << p << " is not on exactly one loop";
+            EXPECT_EQ(out[p], 1) << fontCharset[g] << " point " << p
+                                 << " is not on exactly one loop";
         }
         for (int32_t t = 0; t < 3 * record.triangleCount; ++t) {
             EXPECT_LT(record.triangles[t], record.pointCount) << fontCharset[g];

@@ -12,9 +12,10 @@ namespace {
 // applyLanguage rewrites the intro's own pages; every test gets them back
 // as they were.
 class Pages : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const TextPage& page : textPages) saved.emplace_back(page.items, page.items + page.itemCount);
+        for (const TextPage& page : textPages)
+            saved.emplace_back(page.items, page.items + page.itemCount);
     }
     void TearDown() override {
         for (int p = 0; p < textPageCount; ++p) {
@@ -47,7 +48,7 @@ TEST_F(Pages, LayOutTheGreetingsInEveryLanguage) {
             int item;
             float start, settle, end;
         } rows[] = {
-            {0, 1030, 1097, 1164}, {1, 1164, 1231, -1}, {2, 1097, 1164, 1231},
+            {0, 1030, 1097, 1164},  {1, 1164, 1231, -1},  {2, 1097, 1164, 1231},
             {38, 2303, 2370, 2437}, {39, 2437, 2504, -1},
         };
         for (const auto& row : rows) {
@@ -127,7 +128,8 @@ TEST(LanguageTables, HoldTheKeysAToUInOrder) {
         EXPECT_STREQ(e[20].text, c.u);
     }
     for (char letter : std::string("\xe1\xe0\xe8\xe9\xed\xf3")) {
-        EXPECT_NE(accents.find(letter), std::string::npos) << int(static_cast<unsigned char>(letter));
+        EXPECT_NE(accents.find(letter), std::string::npos)
+            << int(static_cast<unsigned char>(letter));
     }
     for (char letter : accents) {
         EXPECT_NE(std::string("\xe1\xe0\xe8\xe9\xed\xf3").find(letter), std::string::npos)

@@ -13,15 +13,23 @@ constexpr TextState look(float size, float stretchX, float stretchY, float spaci
     return TextState{1, 1, 1, 1, spacing, advanceScale, size, stretchX, stretchY};
 }
 
-bool same(const TextState& a, const TextState& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool same(const TextState& a, const TextState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An item that moves and changes both ends of its look.
 TextItem moving(int32_t flags, float start, float settle, float end) {
-    return TextItem{flags, start, settle, end, "Ai",
-                    look(0.5f, 10, 16), look(0.5f, 100, 160), look(1.0f, 1, 2), look(2.0f, 1, 2),
-                    -1.0f, 0.5f, 0.25f, -0.75f};
+    return TextItem{flags,
+                    start,
+                    settle,
+                    end,
+                    "Ai",
+                    look(0.5f, 10, 16),
+                    look(0.5f, 100, 160),
+                    look(1.0f, 1, 2),
+                    look(2.0f, 1, 2),
+                    -1.0f,
+                    0.5f,
+                    0.25f,
+                    -0.75f};
 }
 
 TEST(TextItem, FollowsItsTimes) {
@@ -83,7 +91,8 @@ TEST(TextPages, HaveTheirItemsAndAlignment) {
         for (int32_t i = 0; i < page.itemCount; ++i) {
             const TextItem& item = page.items[i];
             EXPECT_GT(item.settleTime, item.startTime) << "page " << p + 1 << " item " << i;
-            EXPECT_EQ(item.flags & (holdAfterEnd | alignRight), 0) << "page " << p + 1 << " item " << i;
+            EXPECT_EQ(item.flags & (holdAfterEnd | alignRight), 0)
+                << "page " << p + 1 << " item " << i;
             const bool centred = (item.flags & alignCentre) != 0;
             const bool wantCentred = p == 0 || p == 2 || p == 3 || (p == 4 && (i == 4 || i == 5));
             EXPECT_EQ(centred, wantCentred) << "page " << p + 1 << " item " << i;
@@ -147,20 +156,21 @@ TEST(TextPages, OtherPagesKeepTheirTellingRows) {
         TextState fromStart, fromEnd, to;
         float fromX, toX, fromY, toY;
     } rows[] = {
-        {2, 0, 0, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled,
-         -0.9f, -0.9f, 0.3f, 0.3f},
+        {2, 0, 0, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, -0.9f,
+         -0.9f, 0.3f, 0.3f},
         {3, 0, 4, 100, 200, 1300, "n", look(0.49f, 1, 1.6f, 0.5f), look(0.49f, 1, 1.6f, 0.5f),
          look(0.49f, 1, 1.6f), 0, 0, 0.7f, 0.7f},
         {3, 1, 4, 1300, 1400, 1400, "n", look(0.49f, 1, 1.6f), look(0.49f, 1, 1.6f),
          look(0.49f, 1, 1.6f), 0, 0, 0.7f, -1.5f},
         {3, 15, 4, 1450, 1600, 1800, nullptr, look(0.7f, 100, 160), look(0.7f, 100, 160),
          look(1.4f, 1, 1.6f), 0, 0, -10, -0.3f},
-        {5, 6, 0, 1300, 1400, 1530, nullptr, look(0.7f, 10, 16), look(0.7f, 10, 16), settled,
-         -1.2f, -0.85f, -0.8f, -0.8f},
+        {5, 6, 0, 1300, 1400, 1530, nullptr, look(0.7f, 10, 16), look(0.7f, 10, 16), settled, -1.2f,
+         -0.85f, -0.8f, -0.8f},
     };
     for (const auto& row : rows) {
         const TextItem& item = textPages[row.page - 1].items[row.item];
-        const std::string where = "page " + std::to_string(row.page) + " item " + std::to_string(row.item);
+        const std::string where =
+            "page " + std::to_string(row.page) + " item " + std::to_string(row.item);
         EXPECT_EQ(item.flags, row.flags) << where;
         EXPECT_EQ(item.startTime, row.start) << where;
         EXPECT_EQ(item.settleTime, row.settle) << where;

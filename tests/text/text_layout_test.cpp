@@ -50,7 +50,7 @@ TEST(TextLayout, AdvancesByExtentThenSpacing) {
     const Walk w = walk("Aim", 0.5f, s, s, 0);
     ASSERT_EQ(w.glyphs.size(), 3u);
     // Each glyph's leftmost point lands on the pen.
-    EXPECT_EQ(w.glyphs[0].x, 0.5f);                            // A: left 0
+    EXPECT_EQ(w.glyphs[0].x, 0.5f);                             // A: left 0
     EXPECT_EQ(w.glyphs[1].x, 0.5f + 0.25f + 0.125f + 0.0625f);  // i: left -1/16
     EXPECT_EQ(w.glyphs[2].x, 0.5f + 0.375f + 0.25f - 0.125f);   // m: left 1/8
     EXPECT_EQ(w.end, 0.5f + 0.375f + 0.25f + 0.375f + 0.125f);

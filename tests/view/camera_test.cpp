@@ -10,7 +10,7 @@
 namespace {
 
 class CameraGl : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { platform::createGlContext(nullptr); }
 };
 

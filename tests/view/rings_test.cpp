@@ -86,12 +86,8 @@ TEST(RingGeometry, PlacementsTurnAndScaleThePetals) {
     // Where each shape's ring centre (0, 30) lands: the shapes turn clockwise
     // by their angle.
     const Case cases[] = {
-        {0, 0.0f, 30.0f},
-        {1, 25.98f, -15.0f},
-        {2, -25.98f, -15.0f},
-        {3, 18.19f, 10.5f},
-        {4, 0.0f, -21.0f},
-        {5, -18.19f, 10.5f},
+        {0, 0.0f, 30.0f},   {1, 25.98f, -15.0f}, {2, -25.98f, -15.0f},
+        {3, 18.19f, 10.5f}, {4, 0.0f, -21.0f},   {5, -18.19f, 10.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pair);
@@ -112,7 +108,7 @@ TEST(RingGeometry, PlacementsTurnAndScaleThePetals) {
 }
 
 class RingsGl : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         platform::createGlContext(nullptr);
         glViewport(0, 0, 640, 480);

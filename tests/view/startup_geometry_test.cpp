@@ -103,7 +103,7 @@ TEST(ArcRibbon, PointsEveryFifthOfARadianAndOneAtTheEnd) {
 }
 
 class StartupGl : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         platform::createGlContext(nullptr);
         glViewport(0, 0, 640, 480);

@@ -32,7 +32,8 @@ std::vector<uint8_t> readAll(const fs::path& path) {
 
 void writeAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Outcome {
@@ -42,7 +43,7 @@ struct Outcome {
 };
 
 class Xmrender : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         char pattern[] = "/tmp/xmrender_test_XXXXXX";
@@ -137,7 +138,9 @@ TEST_F(Xmrender, SecondsAndRate) {
     fs::path input = fs::path(CORPUS_DIR) / "milky.xm";
     ASSERT_EQ(run(input.string() + " " + (dir / "a.wav").string() + " --seconds 3").status, 0);
     EXPECT_EQ(readWav(dir / "a.wav").samples.size(), 3u * 44100 * 2);
-    ASSERT_EQ(run("--rate 48000 " + input.string() + " --seconds 0.5 " + (dir / "b.wav").string()).status, 0);
+    ASSERT_EQ(
+        run("--rate 48000 " + input.string() + " --seconds 0.5 " + (dir / "b.wav").string()).status,
+        0);
     Wav b = readWav(dir / "b.wav");
     EXPECT_EQ(b.rate, 48000);
     EXPECT_EQ(b.samples.size(), 24000u * 2);
@@ -154,9 +157,15 @@ TEST_F(Xmrender, ReportsIgnoredCommandsWithTheirRows) {
     writeAll(dir / "fx.xm", fixture::build(draft));
     Outcome result = run((dir / "fx.xm").string() + " " + (dir / "fx.wav").string());
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("effect E6x (pattern loop) is ignored; used on 2 rows"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("volume column 51..5F (no command) is ignored; used on 1 row\n"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("effect Ixx (number 18, unused) is ignored; used on 1 row\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("effect E6x (pattern loop) is ignored; used on 2 rows"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("volume column 51..5F (no command) is ignored; used on 1 row\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("effect Ixx (number 18, unused) is ignored; used on 1 row\n"),
+              std::string::npos)
+        << result.err;
     EXPECT_NE(result.out.find("channels:    2"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("name:        fixture"), std::string::npos) << result.out;
     // One 64-row order at speed 6 and 125 BPM: 384 ticks of 882 frames.
@@ -172,7 +181,10 @@ TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
     } cases[] = {
         {"the last order back to the restart order", {0, 1, 2}, {}, 3 * 64},
         {"a jump back to an order played", {0, 1, 2}, {{1, {0, 0, 0, 11, 0x00}}}, 64 + 4},
-        {"leaving the last order for one never played", {0, 1, 2}, {{0, {0, 0, 0, 11, 0x02}}}, 4 + 64},
+        {"leaving the last order for one never played",
+         {0, 1, 2},
+         {{0, {0, 0, 0, 11, 0x02}}},
+         4 + 64},
         {"one order", {0}, {}, 64},
     };
     for (const Case& c : cases) {
@@ -184,7 +196,8 @@ TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
             fixture::cell(draft, pattern, 3, 0) = cell;
         }
         writeAll(dir / "end.xm", fixture::build(draft));
-        ASSERT_EQ(run((dir / "end.xm").string() + " " + (dir / "end.wav").string()).status, 0) << c.name;
+        ASSERT_EQ(run((dir / "end.xm").string() + " " + (dir / "end.wav").string()).status, 0)
+            << c.name;
         EXPECT_EQ(readWav(dir / "end.wav").samples.size(), c.rows * 6 * 882 * 2) << c.name;
     }
 }
@@ -202,10 +215,13 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
         cuts.push_back(random() % moduleEnd);
     }
     for (size_t cut : cuts) {
-        writeAll(dir / "cut.xm", std::vector<uint8_t>(song.begin(), song.begin() + static_cast<long>(cut)));
+        writeAll(dir / "cut.xm",
+                 std::vector<uint8_t>(song.begin(), song.begin() + static_cast<long>(cut)));
         Outcome result = run((dir / "cut.xm").string() + " " + (dir / "out.wav").string());
         EXPECT_EQ(result.status, 1) << "cut at " << cut << ": " << result.err;
-        EXPECT_EQ(result.err.rfind("xmrender: " + (dir / "cut.xm").string() + ": cannot load: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.rfind("xmrender: " + (dir / "cut.xm").string() + ": cannot load: ", 0),
+                  0u)
+            << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     for (int i = 0; i < 10; ++i) {
@@ -271,7 +287,8 @@ TEST_F(Xmrender, TheEmbeddedSong) {
     Song* song = songLoad();
     if (song == nullptr) {
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("xmrender: embedded song: cannot load: "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("xmrender: embedded song: cannot load: "), std::string::npos)
+            << result.err;
     } else {
         songFree(song);
         EXPECT_EQ(result.status, 0) << result.err;

@@ -30,8 +30,10 @@ struct Voices {
             voice.direction = voiceForward;
             voice.position = uint64_t{1000 + 97 * static_cast<uint64_t>(v)} << 32;
             voice.step = static_cast<uint64_t>((0.3 + 0.07 * v) * 4294967296.0);
-            voice.targetLeft = voice.currentLeft = voice.rampTargetLeft = static_cast<uint8_t>(v * 3);
-            voice.targetRight = voice.currentRight = voice.rampTargetRight = static_cast<uint8_t>(127 - v * 3);
+            voice.targetLeft = voice.currentLeft = voice.rampTargetLeft =
+                static_cast<uint8_t>(v * 3);
+            voice.targetRight = voice.currentRight = voice.rampTargetRight =
+                static_cast<uint8_t>(127 - v * 3);
         }
     }
 };

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
             if (value.empty()) badArguments("--out needs a directory");
             outDir = value;
         } else if (arg == "--language") {
-            if (!parseInt(value, settings.language)) badArguments("bad --language '" + std::string(value) + "'");
+            if (!parseInt(value, settings.language))
+                badArguments("bad --language '" + std::string(value) + "'");
         } else {
             int32_t flag;
             if (!parseInt(value, flag) || (flag != 0 && flag != 1)) {
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
         char name[32];
         std::snprintf(name, sizeof name, "tick-%04d.png", tick);
         const std::filesystem::path path = std::filesystem::path(outDir) / name;
-        if (!writeRgbPng(path.c_str(), pictureWidth, pictureHeight, offscreen::readPixels().data())) {
+        if (!writeRgbPng(path.c_str(), pictureWidth, pictureHeight,
+                         offscreen::readPixels().data())) {
             std::fprintf(stderr, "invtro-capture: cannot write %s: %s\n", path.c_str(),
                          std::strerror(errno));
             return 1;

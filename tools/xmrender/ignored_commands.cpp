@@ -6,13 +6,22 @@
 
 namespace {
 
-const char* const extendedNames[16] = {
-    "E0x (filter)",           "E1x (fine portamento up)", "E2x (fine portamento down)",
-    "E3x (glissando control)", "E4x (vibrato waveform)",  "E5x (set finetune)",
-    "E6x (pattern loop)",     "E7x (tremolo waveform)",   "E8x (unused)",
-    "E9x (retrigger note)",   "EAx (fine volume slide up)", "EBx (fine volume slide down)",
-    "ECx (note cut)",         "EDx (note delay)",         "EEx (pattern delay)",
-    "EFx (unused)"};
+const char* const extendedNames[16] = {"E0x (filter)",
+                                       "E1x (fine portamento up)",
+                                       "E2x (fine portamento down)",
+                                       "E3x (glissando control)",
+                                       "E4x (vibrato waveform)",
+                                       "E5x (set finetune)",
+                                       "E6x (pattern loop)",
+                                       "E7x (tremolo waveform)",
+                                       "E8x (unused)",
+                                       "E9x (retrigger note)",
+                                       "EAx (fine volume slide up)",
+                                       "EBx (fine volume slide down)",
+                                       "ECx (note cut)",
+                                       "EDx (note delay)",
+                                       "EEx (pattern delay)",
+                                       "EFx (unused)"};
 
 char effectLetter(int32_t effect) {
     return static_cast<char>(effect < 10 ? '0' + effect : 'A' + effect - 10);
@@ -35,7 +44,8 @@ std::string ignoredEffect(uint8_t effect, uint8_t parameter) {
         return {};
     }
     if (effect < 36) {
-        std::snprintf(text, sizeof text, "effect %cxx (number %d, unused)", effectLetter(effect), effect);
+        std::snprintf(text, sizeof text, "effect %cxx (number %d, unused)", effectLetter(effect),
+                      effect);
     } else {
         std::snprintf(text, sizeof text, "effect number %d (unused)", effect);
     }

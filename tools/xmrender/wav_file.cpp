@@ -63,7 +63,8 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
 }
 
 void wavWrite(WavFile& wav, const int16_t* samples, uint64_t frames) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "WAV samples are written as they lie in memory");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+                  "WAV samples are written as they lie in memory");
     if (frames == 0 || wav.failed) {
         return;
     }

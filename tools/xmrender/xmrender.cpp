@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
     std::printf("instruments: %d\n", song->instrumentCount);
     std::printf("frequencies: %s\n", (song->songFlags & linearFrequencies) ? "linear" : "Amiga");
     std::printf("duration:    %s%s\n", duration(written, options.rate).c_str(),
-                !onceThrough ? " (as asked)"
+                !onceThrough  ? " (as asked)"
                 : watch.ended ? " (once through)"
                               : " (20-minute limit; the song did not come back round)");
     songFree(song);
