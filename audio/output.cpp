@@ -26,7 +26,7 @@ bool audioOpen(int32_t rate) {
     audioClose();
     audioOutput.rate = rate;
     platform::WaveOut device = nullptr;
-    if (!platform::waveOutOpen(device, rate)) {
+    if (!platform::openWaveOut(device, rate)) {
         return false;
     }
     audioOutput.device = device;
@@ -35,8 +35,8 @@ bool audioOpen(int32_t rate) {
 }
 
 void audioClose() {
-    platform::waveOutReset(audioOutput.device);
-    platform::waveOutClose(audioOutput.device);
+    platform::resetWaveOut(audioOutput.device);
+    platform::closeWaveOut(audioOutput.device);
     // The device no longer loops the ring: its buffer can go.
     std::free(audioOutput.ring.pcm);
     audioOutput.ring.pcm = nullptr;

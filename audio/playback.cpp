@@ -117,7 +117,7 @@ bool audioStart(Song* song) {
     AudioOutput& out = audioOutput;
     BlockRing& ring = out.ring;
     // The device starts on block 0 and loops the whole ring.
-    platform::waveOutWriteLooping(out.device, ring.pcm, static_cast<uint32_t>(ring.ringFrames) * 4);
+    platform::writeWaveOutLooping(out.device, ring.pcm, static_cast<uint32_t>(ring.ringFrames) * 4);
     out.stopRequested = false;
     out.threadExited = false;
     out.thread = platform::createTimeCriticalThread(streamThread, nullptr);
@@ -137,7 +137,7 @@ uint32_t streamThread(void*) {
     uint64_t played = 0;
     uint32_t lastPosition = 0;
     while (!out.stopRequested) {
-        uint32_t position = platform::waveOutGetPosition(out.device);
+        uint32_t position = platform::getWaveOutPosition(out.device);
         played += static_cast<uint32_t>(position - lastPosition);
         lastPosition = position;
         uint64_t frames = played / 4;
@@ -175,7 +175,7 @@ bool audioStop(Song* song) {
     out.ring.mix = nullptr;
     // While the device still loops the ring this reports it as playing,
     // which changes nothing.
-    platform::waveOutUnprepare(out.device);
+    platform::unprepareWaveOut(out.device);
     out.song = nullptr;
     delete[] out.ring.positions;
     out.ring.positions = nullptr;

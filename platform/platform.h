@@ -1,10 +1,14 @@
 // The platform seam: everything the intro takes from Win32, WGL and WinMM,
 // in their terms. One backend implements it (sdl2/ for the Linux desktop,
 // offscreen/ for the capture tool and the tests, silent/ with a device that
-// never opens for the tools that only mix, and a Win32 one to come); CMake
-// links exactly one. Nothing outside platform/ includes a
-// system header of a window system, and OpenGL 1.1 and GLU are called
-// directly by the code that draws, not through here.
+// never opens for the tools that only mix, win32/ for Windows); CMake links
+// exactly one. Nothing outside platform/ includes a system header of a
+// window system, and OpenGL 1.1 and GLU are called directly by the code that
+// draws, not through here.
+//
+// The seam's own names never repeat a Win32, WGL or WinMM function's name:
+// inside the Windows backend an unqualified call of such a name would
+// resolve to the seam's function and call itself.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +23,16 @@ using GlContext = void*;
 using WaveOut = void*;
 using Thread = void*;
 
-// A window procedure: the window, the message, wParam, lParam.
+// A window procedure: the window, the message, wParam, lParam. This is a
+// plain function of the C++ calling convention, not a CALLBACK returning
+// LRESULT: a backend whose system calls window procedures in another
+// convention registers a thunk of its own that calls this one.
 using WindowProc = intptr_t (*)(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// A message as PeekMessage takes it from the queue.
+// A message as PeekMessage takes it from the queue: the four fields the
+// intro reads. translateMessage and dispatchMessage are given the Message
+// that the last peekMessage filled; a backend with a real message record
+// (time, cursor point) keeps that record and translates and dispatches it.
 struct Message {
     Window window;
     uint32_t message;
@@ -68,6 +78,9 @@ DeviceContext getDeviceContext(Window window);
 // wglMakeCurrent), buffer swap (SwapBuffers) and wglGetProcAddress.
 GlContext createGlContext(DeviceContext deviceContext);
 void swapBuffers(DeviceContext deviceContext);
+// Null when the entry point is missing. Some Windows drivers answer 1, 2, 3
+// or -1 instead of null for a missing entry point; the backend turns those
+// into null.
 void* getGlProcAddress(const char* name);
 
 // Message queue (PeekMessageA with PM_REMOVE and no filter, TranslateMessage,
@@ -79,19 +92,29 @@ void postQuitMessage(int32_t exitCode);
 intptr_t defWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Wave-out device: 16-bit signed stereo PCM on the default device, fed with
-// one looping buffer (waveOutOpen, waveOutPrepareHeader + waveOutWrite with
-// WHDR_BEGINLOOP | WHDR_ENDLOOP and an endless loop count,
+// one looping buffer (waveOutOpen on WAVE_MAPPER, waveOutPrepareHeader +
+// waveOutWrite with WHDR_BEGINLOOP | WHDR_ENDLOOP and an endless loop count,
 // waveOutGetPosition in bytes, waveOutUnprepareHeader, waveOutReset,
-// waveOutClose).
-bool waveOutOpen(WaveOut& device, int32_t rate);  // true when open
-void waveOutWriteLooping(WaveOut device, const void* pcm, uint32_t bytes);
-uint32_t waveOutGetPosition(WaveOut device);  // bytes played since the write, across loops
-void waveOutUnprepare(WaveOut device);
-void waveOutReset(WaveOut device);
-void waveOutClose(WaveOut device);
+// waveOutClose). The backend owns the one header from the write to the close.
+bool openWaveOut(WaveOut& device, int32_t rate);  // true when open
+// Hands the device the looping buffer; pcm stays the caller's and must live
+// until closeWaveOut.
+void writeWaveOutLooping(WaveOut device, const void* pcm, uint32_t bytes);
+// Bytes played since the write, across loops, as a 32-bit count that wraps.
+// A device that answers in samples or milliseconds is converted to bytes. A
+// failed query returns the last position this device answered (0 before the
+// first), so that to the caller the device has only not moved.
+uint32_t getWaveOutPosition(WaveOut device);
+// Releases the header. A device still looping it reports it as playing; the
+// header is released all the same, so a later write may prepare it again.
+void unprepareWaveOut(WaveOut device);
+void resetWaveOut(WaveOut device);
+void closeWaveOut(WaveOut device);
 
 // Threads (CreateThread + SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL))
-// and Sleep.
+// and Sleep. A thread procedure is a plain function of the C++ calling
+// convention, not a WINAPI one returning DWORD: a backend whose threads start
+// in another convention starts them in a thunk of its own that calls this.
 using ThreadProc = uint32_t (*)(void* argument);
 Thread createTimeCriticalThread(ThreadProc proc, void* argument);
 void sleep(uint32_t milliseconds);

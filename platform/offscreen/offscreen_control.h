@@ -18,7 +18,7 @@ struct Control {
     std::function<int64_t()> counter;  // empty: the steady clock, in nanoseconds
     std::function<bool(int32_t bitsPerPixel)> acceptDisplayMode;  // empty: every mode
     std::function<bool(platform::Message&)> nextMessage;  // after the posted queue; empty: none
-    bool audioAvailable = true;                           // whether waveOutOpen succeeds
+    bool audioAvailable = true;                           // whether openWaveOut succeeds
     std::function<uint32_t()> wavePosition;  // empty: bytes played since the write, by the clock
 };
 

@@ -139,7 +139,7 @@ bool peekMessage(Message& message) {
 
 void translateMessage(const Message&) {}
 
-bool waveOutOpen(WaveOut& device, int32_t rate) {
+bool openWaveOut(WaveOut& device, int32_t rate) {
     offscreen::record.waveOpens += 1;
     if (!offscreen::control.audioAvailable || waveDevice.open) return false;
     waveDevice = WaveDevice{true, rate, 0, false};
@@ -147,7 +147,7 @@ bool waveOutOpen(WaveOut& device, int32_t rate) {
     return true;
 }
 
-void waveOutWriteLooping(WaveOut device, const void*, uint32_t) {
+void writeWaveOutLooping(WaveOut device, const void*, uint32_t) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || !wave->open) return;
     offscreen::record.waveWrites += 1;
@@ -155,7 +155,7 @@ void waveOutWriteLooping(WaveOut device, const void*, uint32_t) {
     wave->playing = true;
 }
 
-uint32_t waveOutGetPosition(WaveOut device) {
+uint32_t getWaveOutPosition(WaveOut device) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || !wave->open || !wave->playing) return 0;
     if (offscreen::control.wavePosition) return offscreen::control.wavePosition();
@@ -164,15 +164,15 @@ uint32_t waveOutGetPosition(WaveOut device) {
     return static_cast<uint32_t>(frames * 4);
 }
 
-void waveOutUnprepare(WaveOut) {}
+void unprepareWaveOut(WaveOut) {}
 
-void waveOutReset(WaveOut device) {
+void resetWaveOut(WaveOut device) {
     offscreen::record.waveResets += 1;
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave != nullptr) wave->playing = false;
 }
 
-void waveOutClose(WaveOut device) {
+void closeWaveOut(WaveOut device) {
     offscreen::record.waveCloses += 1;
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave != nullptr) wave->open = false;

@@ -289,7 +289,7 @@ void translateMessage(const Message& message) {
     if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
 }
 
-bool waveOutOpen(WaveOut& device, int32_t rate) {
+bool openWaveOut(WaveOut& device, int32_t rate) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (waveDevice.id != 0) return false;
     SDL_AudioSpec wanted{};
@@ -311,7 +311,7 @@ bool waveOutOpen(WaveOut& device, int32_t rate) {
     return true;
 }
 
-void waveOutWriteLooping(WaveOut device, const void* pcm, uint32_t bytes) {
+void writeWaveOutLooping(WaveOut device, const void* pcm, uint32_t bytes) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || wave->id == 0) return;
     SDL_LockAudioDevice(wave->id);
@@ -323,15 +323,15 @@ void waveOutWriteLooping(WaveOut device, const void* pcm, uint32_t bytes) {
     SDL_PauseAudioDevice(wave->id, 0);
 }
 
-uint32_t waveOutGetPosition(WaveOut device) {
+uint32_t getWaveOutPosition(WaveOut device) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || wave->id == 0) return 0;
     return wave->playedBytes.load(std::memory_order_acquire);
 }
 
-void waveOutUnprepare(WaveOut) {}
+void unprepareWaveOut(WaveOut) {}
 
-void waveOutReset(WaveOut device) {
+void resetWaveOut(WaveOut device) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || wave->id == 0) return;
     SDL_PauseAudioDevice(wave->id, 1);
@@ -342,7 +342,7 @@ void waveOutReset(WaveOut device) {
     SDL_UnlockAudioDevice(wave->id);
 }
 
-void waveOutClose(WaveOut device) {
+void closeWaveOut(WaveOut device) {
     auto* wave = static_cast<WaveDevice*>(device);
     if (wave == nullptr || wave->id == 0) return;
     SDL_CloseAudioDevice(wave->id);

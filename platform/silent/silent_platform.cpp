@@ -10,15 +10,15 @@
 
 namespace platform {
 
-bool waveOutOpen(WaveOut& device, int32_t) {
+bool openWaveOut(WaveOut& device, int32_t) {
     device = nullptr;
     return false;
 }
-void waveOutWriteLooping(WaveOut, const void*, uint32_t) {}
-uint32_t waveOutGetPosition(WaveOut) { return 0; }
-void waveOutUnprepare(WaveOut) {}
-void waveOutReset(WaveOut) {}
-void waveOutClose(WaveOut) {}
+void writeWaveOutLooping(WaveOut, const void*, uint32_t) {}
+uint32_t getWaveOutPosition(WaveOut) { return 0; }
+void unprepareWaveOut(WaveOut) {}
+void resetWaveOut(WaveOut) {}
+void closeWaveOut(WaveOut) {}
 Thread createTimeCriticalThread(ThreadProc, void*) { return nullptr; }
 
 void sleep(uint32_t milliseconds) {
