@@ -157,11 +157,6 @@ __attribute__((target("avx2"))) uint64_t mixSteadyWide(float* out, int32_t frame
     }
     return mixSteady(out, frames & 3, data, position, signedStep, gains);
 }
-
-bool wideMixer() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
 
 // The position after frames silent frames: the mix is left as it stands
@@ -234,127 +229,151 @@ uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, u
     return reflectAtEnd(position, direction, start, end);
 }
 
-void mixVoice(Voice& voice, float* out, int32_t frames) {
-    const AudioOutput& output = audioOutput;
-    int32_t remaining = frames;
-    for (;;) {
-        const Sample& sample = *voice.sample;
-        uint32_t endFrame = sample.loopStart + sample.loopLength;
+// A stretch of one voice that the mixer works through in one go.
+struct Span {
+    int32_t frames;
+    bool boundary;  // the span ends where the voice reaches its loop or sample end
+};
+
+// Frames up to the boundary, counted with 8 bits shed from both sides, or
+// all remaining frames when the boundary lies beyond them.
+Span spanToBoundary(const Voice& voice, int32_t remaining) {
+    const Sample& sample = *voice.sample;
+    uint64_t start = uint64_t{sample.loopStart} << 32;
+    uint64_t end = uint64_t{sample.loopStart + sample.loopLength} << 32;
+    uint64_t distance =
+        voice.direction == voiceForward ? end - voice.position : voice.position - start;
+    if (distance < boundaryLimit) {
+        uint64_t numerator = distance >> 8;
+        uint64_t denominator = voice.step >> 8;
+        uint64_t k = numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
+        if (k <= static_cast<uint64_t>(remaining)) {
+            return {static_cast<int32_t>(k), true};
+        }
+    }
+    return {remaining, false};
+}
+
+// The volume ramp of a span: no frames when none runs.
+struct Ramp {
+    int32_t frames;
+    float incLeft;
+    float incRight;
+};
+
+// The per-frame increment that takes a side from current to target over a ramp.
+float rampIncrement(uint8_t target, uint8_t current) {
+    return toFloat((target - current) * static_cast<double>(gainScale) * audioOutput.invRampLength);
+}
+
+// Continues the running ramp while its targets stand, or sets up a new one
+// from the applied volumes toward the targets.
+Ramp rampSetUp(Voice& voice) {
+    if (voice.rampRemaining != 0 && voice.targetLeft == voice.rampTargetLeft &&
+        voice.targetRight == voice.rampTargetRight) {
+        return {voice.rampRemaining, voice.rampIncLeft, voice.rampIncRight};
+    }
+    voice.rampTargetLeft = voice.targetLeft;
+    voice.rampTargetRight = voice.targetRight;
+    Ramp ramp = {0, 0.0f, 0.0f};
+    if (voice.targetLeft != voice.currentLeft) {
+        ramp.incLeft = rampIncrement(voice.targetLeft, voice.currentLeft);
+        ramp.frames = audioOutput.rampLength;
+    }
+    if (voice.targetRight != voice.currentRight) {
+        ramp.incRight = rampIncrement(voice.targetRight, voice.currentRight);
+        ramp.frames = audioOutput.rampLength;
+    }
+    voice.rampRemaining = ramp.frames;
+    if (ramp.frames != 0) {
+        voice.rampIncLeft = ramp.incLeft;
+        voice.rampIncRight = ramp.incRight;
+    }
+    return ramp;
+}
+
+using SteadyMixer = uint64_t (*)(float*, int32_t, const int16_t*, uint64_t, uint64_t, Gains);
+
+// The widest steady loop the processor runs, chosen once.
+SteadyMixer chooseSteadyMixer() {
+#if defined(INVTRO_WIDE_MIXER)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        return mixSteadyWide;
+    }
+#endif
+    return mixSteady;
+}
+
+const SteadyMixer steadyMixer = chooseSteadyMixer();
+
+// Mixes one span of a voice (the ramp already set up) and returns the
+// position after it; a ramp moves the applied volumes and its frames left.
+uint64_t mixSpan(Voice& voice, float* out, int32_t frames, const Ramp& ramp) {
+    const int16_t* data = voice.sample->data;
+    uint64_t signedStep = voice.direction == voiceForward ? voice.step : 0 - voice.step;
+    if (ramp.frames == 0) {
+        if (voice.targetLeft == 0 && voice.targetRight == 0) {
+            return skipSilent(frames, voice.position, signedStep);
+        }
+        Gains gains = {gainOf(voice.targetLeft), gainOf(voice.targetRight)};
+        return steadyMixer(out, frames, data, voice.position, signedStep, gains);
+    }
+    double left = gainOf(voice.currentLeft);
+    double right = gainOf(voice.currentRight);
+    uint64_t position = mixRamp(out, frames, data, voice.position, signedStep, left, right,
+                                ramp.incLeft, ramp.incRight);
+    if (frames > 0) {
+        voice.currentLeft = appliedVolume(left);
+        voice.currentRight = appliedVolume(right);
+    }
+    voice.rampRemaining -= frames;
+    return position;
+}
+
+// Takes a voice that has reached its boundary round its loop; false when
+// the sample has no loop and the voice has ended.
+bool wrapAtBoundary(Voice& voice) {
+    const Sample& sample = *voice.sample;
+    uint32_t endFrame = sample.loopStart + sample.loopLength;
+    uint64_t position = voice.position;
+    if (sample.loopMode == loopForward) {
+        uint32_t word = static_cast<uint32_t>(position >> 32);
+        do {
+            word -= sample.loopLength;
+        } while (word >= endFrame);
+        voice.position = uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
+        return true;
+    }
+    if (sample.loopMode == loopPingPong) {
         uint64_t start = uint64_t{sample.loopStart} << 32;
         uint64_t end = uint64_t{endFrame} << 32;
+        voice.position = voice.direction == voiceForward
+                             ? reflectAtEnd(position, voice.direction, start, end)
+                             : reflectAtStart(position, voice.direction, start, end);
+        return true;
+    }
+    voice.sample = nullptr;
+    voice.position = 0;
+    return false;
+}
 
-        // Frames up to the boundary, counted with 8 bits shed from both sides.
-        int32_t span = remaining;
-        bool boundary = false;
-        uint64_t distance =
-            voice.direction == voiceForward ? end - voice.position : voice.position - start;
-        if (distance < boundaryLimit) {
-            uint64_t numerator = distance >> 8;
-            uint64_t denominator = voice.step >> 8;
-            uint64_t k = numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
-            if (k <= static_cast<uint64_t>(span)) {
-                span = static_cast<int32_t>(k);
-                boundary = true;
-            }
+// The voice over frames frames, span by span: each span stops at the next
+// boundary or where a ramp ends, whichever comes first.
+void mixVoice(Voice& voice, float* out, int32_t frames) {
+    int32_t remaining = frames;
+    while (remaining > 0) {
+        Span span = spanToBoundary(voice, remaining);
+        Ramp ramp = rampSetUp(voice);
+        if (ramp.frames != 0 && ramp.frames < span.frames) {
+            span = {ramp.frames, false};  // the ramp ends before the boundary
         }
-
-        // The volume ramp: continue the running one or set up a new one.
-        int32_t unramped = span;
-        float incLeft = 0.0f;
-        float incRight = 0.0f;
-        int32_t rampFrames = 0;
-        if (voice.rampRemaining != 0 && voice.targetLeft == voice.rampTargetLeft &&
-            voice.targetRight == voice.rampTargetRight) {
-            rampFrames = voice.rampRemaining;
-            incLeft = voice.rampIncLeft;
-            incRight = voice.rampIncRight;
-        } else {
-            voice.rampTargetLeft = voice.targetLeft;
-            voice.rampTargetRight = voice.targetRight;
-            if (voice.targetLeft != voice.currentLeft) {
-                incLeft = toFloat((voice.targetLeft - voice.currentLeft) *
-                                  static_cast<double>(gainScale) * output.invRampLength);
-                rampFrames = output.rampLength;
-            }
-            if (voice.targetRight != voice.currentRight) {
-                incRight = toFloat((voice.targetRight - voice.currentRight) *
-                                   static_cast<double>(gainScale) * output.invRampLength);
-                rampFrames = output.rampLength;
-            }
-            if (rampFrames != 0) {
-                voice.rampIncLeft = incLeft;
-                voice.rampIncRight = incRight;
-            } else {
-                voice.rampRemaining = 0;
-            }
-        }
-        if (rampFrames != 0) {
-            voice.rampRemaining = rampFrames;
-            if (rampFrames < span) {
-                span = rampFrames;
-            }
-        }
-
-        uint64_t signedStep = voice.direction == voiceForward ? voice.step : 0 - voice.step;
-        uint64_t position = voice.position;
-        if (rampFrames == 0) {
-            Gains gains = {gainOf(voice.targetLeft), gainOf(voice.targetRight)};
-            if (voice.targetLeft == 0 && voice.targetRight == 0) {
-                position = skipSilent(span, position, signedStep);
-            } else
-#if defined(INVTRO_WIDE_MIXER)
-                if (wideMixer()) {
-                position = mixSteadyWide(out, span, sample.data, position, signedStep, gains);
-            } else
-#endif
-                position = mixSteady(out, span, sample.data, position, signedStep, gains);
-        } else {
-            double left = gainOf(voice.currentLeft);
-            double right = gainOf(voice.currentRight);
-            position = mixRamp(out, span, sample.data, position, signedStep, left, right, incLeft,
-                               incRight);
-            if (span > 0) {
-                voice.currentLeft = appliedVolume(left);
-                voice.currentRight = appliedVolume(right);
-            }
-            voice.rampRemaining -= span;
-            if (voice.rampRemaining == 0 && span < unramped) {
-                // The ramp, not the boundary or the stretch, ended this span.
-                voice.position = position;
-                out += 2 * span;
-                remaining -= span;
-                if (remaining > 0) {
-                    continue;
-                }
-            }
-        }
-
-        if (!boundary) {
-            voice.position = position;
+        voice.position = mixSpan(voice, out, span.frames, ramp);
+        if (span.boundary && !wrapAtBoundary(voice)) {
             return;
         }
-
-        if (sample.loopMode == loopForward) {
-            uint32_t word = static_cast<uint32_t>(position >> 32);
-            do {
-                word -= sample.loopLength;
-            } while (word >= endFrame);
-            position = uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
-        } else if (sample.loopMode == loopPingPong) {
-            position = voice.direction == voiceForward
-                           ? reflectAtEnd(position, voice.direction, start, end)
-                           : reflectAtStart(position, voice.direction, start, end);
-        } else {
-            voice.sample = nullptr;
-            voice.position = 0;
-            return;
-        }
-        voice.position = position;
-        out += 2 * span;
-        remaining -= span;
-        if (remaining <= 0) {
-            return;
-        }
+        out += 2 * span.frames;
+        remaining -= span.frames;
     }
 }
 
