@@ -18,7 +18,7 @@
 #include "replay/row.h"
 #include "replay/song.h"
 #include "tools/xmrender/ignored_commands.h"
-#include "tools/xmrender/wav_file.h"
+#include "tools/common/wav_file.h"
 
 namespace {
 
