@@ -1,8 +1,6 @@
 #include "assets/images.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include "assets/multitexture.h"
 #include "assets/pcx.h"

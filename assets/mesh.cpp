@@ -1,7 +1,6 @@
 #include "assets/mesh.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl.h"
 
 #include <cmath>
 #include <vector>

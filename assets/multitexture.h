@@ -3,8 +3,7 @@
 // only when all three were found.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl.h"
 
 struct MultitextureEntryPoints {
     PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;

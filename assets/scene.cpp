@@ -1,6 +1,6 @@
 #include "assets/scene.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "shell/window.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "text/font.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

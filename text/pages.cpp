@@ -1,6 +1,6 @@
 #include "text/pages.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "text/text_line.h"
 

@@ -1,6 +1,6 @@
 #include "text/text_line.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "text/font.h"
 #include "text/text_layout.h"

@@ -1,6 +1,6 @@
 #include "view/rings.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "view/startup_geometry.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // the picture as a PNG, so the letters can be looked at.
 //
 //   glyph-contact-sheet OUT.png
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <cstdio>
 #include <vector>
 
