@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and the streaming thread under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 run() {
     local dir=$1; shift

@@ -15,6 +15,7 @@
 
 #include "audio/output.h"
 #include "audio/playback.h"
+#include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
 #include "tests/replay/xm_fixture.h"
@@ -24,6 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const corpusSongs[] = {"sv_ttt.xm", "milky.xm", "slumberjack.xm"};
+
+// The real songs live outside the repository (INVTRO_XM_CORPUS); the tests
+// that need them skip when the folder is absent.
+#define SKIP_WITHOUT_CORPUS()          \
+    if (!fs::is_directory(CORPUS_DIR)) \
+    GTEST_SKIP() << "no XM corpus at '" CORPUS_DIR "' (INVTRO_XM_CORPUS)"
 
 std::vector<uint8_t> readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,6 +102,24 @@ Wav readWav(const fs::path& path) {
     return wav;
 }
 
+// The embedded song's module, behind its size word.
+std::vector<uint8_t> embeddedModule() {
+    uint32_t size = uint32_t{moduleData[0]} | uint32_t{moduleData[1]} << 8 |
+                    uint32_t{moduleData[2]} << 16 | uint32_t{moduleData[3]} << 24;
+    return {moduleData + 4, moduleData + 4 + size};
+}
+
+// A short module the tests write: one order of tones on two channels.
+std::vector<uint8_t> toneModule() {
+    fixture::ModuleDraft draft;
+    draft.channels = 2;
+    draft.instruments.push_back(
+        fixture::toneInstrument({0, 60, 100, 60, 0, -60, -100, -60}, 1, 0, 8));
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+    fixture::cell(draft, 0, 16, 1) = {56, 1, 0x30, 0, 0};
+    return fixture::build(draft);
+}
+
 // The ring that the intro's start of playback mixes for a module.
 std::vector<int16_t> premixedRing(const std::vector<uint8_t>& module) {
     memfileOpen(module.data(), static_cast<int32_t>(module.size()));
@@ -111,31 +136,47 @@ std::vector<int16_t> premixedRing(const std::vector<uint8_t>& module) {
     return pcm;
 }
 
+// Once through a module, checked against the ring the intro pre-mixes.
+void expectOnceThroughAsTheIntroStarts(const std::string& name, const Outcome& result,
+                                       const fs::path& wavPath, const std::vector<uint8_t>& module,
+                                       double minSeconds, double maxSeconds) {
+    ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+    EXPECT_NE(result.out.find("duration:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("(once through)"), std::string::npos) << result.out;
+    Wav wav = readWav(wavPath);
+    EXPECT_EQ(wav.rate, 44100);
+    double seconds = wav.samples.size() / 2 / 44100.0;
+    EXPECT_GT(seconds, minSeconds) << name;
+    EXPECT_LT(seconds, maxSeconds) << name;
+
+    std::vector<int16_t> ring = premixedRing(module);
+    ASSERT_GE(wav.samples.size(), ring.size());
+    EXPECT_TRUE(std::equal(ring.begin(), ring.end(), wav.samples.begin()))
+        << name << ": the first two seconds differ from the pre-mixed ring";
+    EXPECT_TRUE(std::any_of(ring.begin(), ring.end(), [](int16_t v) { return v != 0; }));
+}
+
+TEST_F(Xmrender, RendersTheEmbeddedSongOnceThroughAndStartsAsTheIntroDoes) {
+    Outcome result = run("--embedded " + (dir / "out.wav").string());
+    EXPECT_NE(result.out.find("frequencies: Amiga"), std::string::npos) << result.out;
+    expectOnceThroughAsTheIntroStarts("embedded song", result, dir / "out.wav", embeddedModule(),
+                                      60, 600);
+}
+
 TEST_F(Xmrender, RendersTheCorpusOnceThroughAndStartsAsTheIntroDoes) {
+    SKIP_WITHOUT_CORPUS();
     for (const char* name : corpusSongs) {
         fs::path input = fs::path(CORPUS_DIR) / name;
         ASSERT_TRUE(fs::exists(input)) << input;
         Outcome result = run(input.string() + " " + (dir / "out.wav").string());
-        ASSERT_EQ(result.status, 0) << name << ": " << result.err;
-        EXPECT_NE(result.out.find("duration:"), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find("(once through)"), std::string::npos) << result.out;
         EXPECT_NE(result.out.find("frequencies: linear"), std::string::npos) << result.out;
-        Wav wav = readWav(dir / "out.wav");
-        EXPECT_EQ(wav.rate, 44100);
-        double seconds = wav.samples.size() / 2 / 44100.0;
-        EXPECT_GT(seconds, 60) << name;
-        EXPECT_LT(seconds, 180) << name;
-
-        std::vector<int16_t> ring = premixedRing(readAll(input));
-        ASSERT_GE(wav.samples.size(), ring.size());
-        EXPECT_TRUE(std::equal(ring.begin(), ring.end(), wav.samples.begin()))
-            << name << ": the first two seconds differ from the pre-mixed ring";
-        EXPECT_TRUE(std::any_of(ring.begin(), ring.end(), [](int16_t v) { return v != 0; }));
+        expectOnceThroughAsTheIntroStarts(name, result, dir / "out.wav", readAll(input), 60, 180);
     }
 }
 
 TEST_F(Xmrender, SecondsAndRate) {
-    fs::path input = fs::path(CORPUS_DIR) / "milky.xm";
+    fs::path input = dir / "tone.xm";
+    writeAll(input, toneModule());
     ASSERT_EQ(run(input.string() + " " + (dir / "a.wav").string() + " --seconds 3").status, 0);
     EXPECT_EQ(readWav(dir / "a.wav").samples.size(), 3u * 44100 * 2);
     ASSERT_EQ(
@@ -203,13 +244,11 @@ TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
 }
 
 TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
-    std::vector<uint8_t> song = readAll(fs::path(CORPUS_DIR) / "sv_ttt.xm");
+    std::vector<uint8_t> song = embeddedModule();
     const std::vector<uint8_t> keep = {'k', 'e', 'e', 'p'};
     writeAll(dir / "out.wav", keep);
     std::mt19937 random(99);
-    // The song's last 234 bytes lie past the module (a tracker's own
-    // extension), so cuts stop short of them.
-    size_t moduleEnd = song.size() - 234;
+    size_t moduleEnd = song.size();
     std::vector<size_t> cuts = {0, 10, 17, 60, 200, 336, 400, 2000, moduleEnd / 2, moduleEnd - 1};
     for (int i = 0; i < 10; ++i) {
         cuts.push_back(random() % moduleEnd);
@@ -236,7 +275,8 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
         EXPECT_EQ(run((dir / "noise.xm").string() + " " + (dir / "out.wav").string()).status, 1);
     }
     EXPECT_EQ(readAll(dir / "out.wav"), keep);
-    std::string good = (fs::path(CORPUS_DIR) / "milky.xm").string();
+    std::string good = (dir / "tone.xm").string();
+    writeAll(good, toneModule());
     Outcome unwritable = run(good + " " + (dir / "no" / "such" / "dir.wav").string());
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("dir.wav: cannot write: "), std::string::npos) << unwritable.err;
@@ -257,7 +297,8 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
 }
 
 TEST_F(Xmrender, BadArguments) {
-    std::string song = (fs::path(CORPUS_DIR) / "milky.xm").string();
+    std::string song = (dir / "tone.xm").string();
+    writeAll(song, toneModule());
     std::string out = (dir / "o.wav").string();
     const std::string cases[] = {
         "",

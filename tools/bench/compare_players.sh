@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders each corpus song once through with xmrender, with xmp (linear
+# Renders the embedded song (data/song.xm) and each corpus song once through with xmrender, with xmp (linear
 # interpolation) and with openmpt123, side by side in one run, and prints
 # each player's wall-clock time and its ratio to xmrender's (above 1: the
 # peer is slower). Every render is repeated and the best time kept. The
@@ -7,12 +7,21 @@
 # loops, for one), so the seconds of audio each rendered and the ratio of
 # their rendering speeds (audio seconds per second) are printed as well.
 #
+# The corpus is the folder INVTRO_XM_CORPUS names (from the environment, or
+# else from BUILD_DIR's CMake cache); without one only the embedded song runs.
+#
 # usage: tools/bench/compare_players.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 repeats="${2:-5}"
-corpus="$root/../shared/corpus/xm"
+corpus="${INVTRO_XM_CORPUS-$(sed -n 's/^INVTRO_XM_CORPUS:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null)}"
+songs=("$root/data/song.xm")
+if [ -n "$corpus" ] && [ -d "$corpus" ]; then
+    songs+=("$corpus"/*.xm)
+else
+    echo "compare_players: no XM corpus at '$corpus' (INVTRO_XM_CORPUS); the embedded song only" >&2
+fi
 xmrender="$build/xmrender"
 for tool in "$xmrender" xmp openmpt123; do
     command -v "$tool" >/dev/null || { echo "compare_players: $tool not found" >&2; exit 1; }
@@ -55,7 +64,7 @@ while pos + 8 <= len(data):
 printf '%-16s %22s %22s %22s %9s %9s %9s %9s\n' song "xmrender (audio s)" "xmp (audio s)" \
     "openmpt123 (audio s)" xmp/ours mpt/ours ours/xmp ours/mpt
 printf '%-16s %22s %22s %22s %9s %9s %9s %9s\n' "" "" "" "" time time speed speed
-for path in "$corpus"/*.xm; do
+for path in "${songs[@]}"; do
     name="$(basename "$path")"
     cp "$path" "$work/$name"
     chmod u+w "$work/$name"

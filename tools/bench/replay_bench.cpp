@@ -1,5 +1,6 @@
-// The replayer's tick entry on the corpus songs, and whole blocks of the
-// ring (ticks and mixing) as the streaming thread fills them.
+// The replayer's tick entry on the embedded song and the corpus songs (when
+// INVTRO_XM_CORPUS names a folder of them), and whole blocks of the ring
+// (ticks and mixing) as the streaming thread fills them.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "audio/output.h"
 #include "audio/playback.h"
+#include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
 #include "replay/row.h"
@@ -16,20 +18,37 @@
 
 namespace {
 
-const char* const songs[] = {"sv_ttt.xm", "milky.xm", "slumberjack.xm"};
+// The embedded song first, then the corpus songs.
+const char* const songs[] = {"embedded", "sv_ttt.xm", "milky.xm", "slumberjack.xm"};
+constexpr int songCount = 4;
 
-Song* loadCorpusSong(int index) {
-    static std::vector<uint8_t> bytes;
-    std::ifstream in(std::string(CORPUS_DIR) + "/" + songs[index], std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return songLoadCurrent(nullptr);
+// The song of a case, or none with the reason in the state.
+Song* loadSong(benchmark::State& state) {
+    int index = static_cast<int>(state.range(0));
+    if (index == 0) {
+        memfileOpenEmbedded();
+    } else {
+        static std::vector<uint8_t> bytes;
+        std::string path = std::string(CORPUS_DIR) + "/" + songs[index];
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            state.SkipWithError(("no corpus song at '" + path + "' (INVTRO_XM_CORPUS)").c_str());
+            return nullptr;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    Song* song = songLoadCurrent(nullptr);
+    if (song == nullptr) {
+        state.SkipWithError("the song does not load");
+    }
+    state.SetLabel(songs[index]);
+    return song;
 }
 
 void BM_songTick(benchmark::State& state) {
-    Song* song = loadCorpusSong(static_cast<int>(state.range(0)));
+    Song* song = loadSong(state);
     if (song == nullptr) {
-        state.SkipWithError("the corpus song does not load");
         return;
     }
     audioConfigure(44100);
@@ -37,15 +56,13 @@ void BM_songTick(benchmark::State& state) {
     for (auto _ : state) {
         songTick(*song);
     }
-    state.SetLabel(songs[state.range(0)]);
     songFree(song);
 }
-BENCHMARK(BM_songTick)->DenseRange(0, 2);
+BENCHMARK(BM_songTick)->DenseRange(0, songCount - 1);
 
 void BM_fillBlock(benchmark::State& state) {
-    Song* song = loadCorpusSong(static_cast<int>(state.range(0)));
+    Song* song = loadSong(state);
     if (song == nullptr) {
-        state.SkipWithError("the corpus song does not load");
         return;
     }
     audioConfigure(44100);
@@ -54,9 +71,8 @@ void BM_fillBlock(benchmark::State& state) {
         fillBlock();
     }
     state.SetItemsProcessed(state.iterations() * audioOutput.ring.blockFrames);
-    state.SetLabel(songs[state.range(0)]);
     songFree(song);
 }
-BENCHMARK(BM_fillBlock)->DenseRange(0, 2);
+BENCHMARK(BM_fillBlock)->DenseRange(0, songCount - 1);
 
 }  // namespace
