@@ -34,10 +34,9 @@ struct Gains {
     float right;
 };
 
-// The volume a ramp has reached, as a whole number. A ramp toward 0 that
-// was cut into several spans can round to -1, and a ramp toward 255 to 256;
-// kept in 0..255 they stay silence and full volume instead of wrapping round
-// to the other end.
+// The volume a ramp has reached, as a whole number, kept in 0..255 so that
+// a gain a hair past silence or full volume can never wrap round to the
+// other end.
 inline uint8_t appliedVolume(double gain) {
     const double rounded = std::nearbyint(gain * 255.0);
     return static_cast<uint8_t>(rounded < 0.0 ? 0 : (rounded > 255.0 ? 255 : rounded));
@@ -267,7 +266,10 @@ float rampIncrement(uint8_t target, uint8_t current) {
 }
 
 // Continues the running ramp while its targets stand, or sets up a new one
-// from the applied volumes toward the targets.
+// from the applied volumes toward the targets. A ramp goes on from the exact
+// gains it has reached, not from the whole volumes reported after each span:
+// rounded at every cut, a ramp cut into spans of a few frames (a short loop
+// at a high pitch) lost its progress each time and never reached its target.
 Ramp rampSetUp(Voice& voice) {
     if (voice.rampRemaining != 0 && voice.targetLeft == voice.rampTargetLeft &&
         voice.targetRight == voice.rampTargetRight) {
@@ -288,6 +290,8 @@ Ramp rampSetUp(Voice& voice) {
     if (ramp.frames != 0) {
         voice.rampIncLeft = ramp.incLeft;
         voice.rampIncRight = ramp.incRight;
+        voice.rampGainLeft = gainOf(voice.currentLeft);
+        voice.rampGainRight = gainOf(voice.currentRight);
     }
     return ramp;
 }
@@ -319,13 +323,11 @@ uint64_t mixSpan(Voice& voice, float* out, int32_t frames, const Ramp& ramp) {
         Gains gains = {gainOf(voice.targetLeft), gainOf(voice.targetRight)};
         return steadyMixer(out, frames, data, voice.position, signedStep, gains);
     }
-    double left = gainOf(voice.currentLeft);
-    double right = gainOf(voice.currentRight);
-    uint64_t position = mixRamp(out, frames, data, voice.position, signedStep, left, right,
-                                ramp.incLeft, ramp.incRight);
+    uint64_t position = mixRamp(out, frames, data, voice.position, signedStep, voice.rampGainLeft,
+                                voice.rampGainRight, ramp.incLeft, ramp.incRight);
     if (frames > 0) {
-        voice.currentLeft = appliedVolume(left);
-        voice.currentRight = appliedVolume(right);
+        voice.currentLeft = appliedVolume(voice.rampGainLeft);
+        voice.currentRight = appliedVolume(voice.rampGainRight);
     }
     voice.rampRemaining -= frames;
     return position;

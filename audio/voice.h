@@ -23,6 +23,8 @@ struct Voice {
     float rampIncLeft;  // per-frame gain increments of the running ramp
     float rampIncRight;
     int32_t rampRemaining;  // frames left in the running ramp, 0 = none
+    double rampGainLeft;    // gains the running ramp has reached, kept exact across spans
+    double rampGainRight;
 };
 
 constexpr int32_t voiceForward = 1;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "audio/mixer.h"
 #include "audio/output.h"
 #include "audio/voice.h"
+#include "tests/replay/player.h"
 
 namespace {
 
@@ -233,9 +235,12 @@ TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
     mixVoices(mix.data() + 100, 78);
     EXPECT_EQ(voice.rampIncLeft, increment);
     EXPECT_EQ(voice.rampRemaining, 0);
-    // The second part starts from the rounded volume reached after 50 frames.
-    EXPECT_EQ(mix[100], static_cast<float>(1000 * static_cast<double>(static_cast<float>(
-                                                      reached * static_cast<double>(gainScale)))));
+    // The second part goes on from the exact gain reached after 50 frames.
+    double gain = 0;
+    for (int i = 0; i < 50; ++i) {
+        gain += increment;
+    }
+    EXPECT_EQ(mix[100], static_cast<float>(1000 * gain));
 
     // A new target starts a full ramp from where the volume stands.
     voice.targetLeft = 20;
@@ -244,29 +249,83 @@ TEST(Mixer, ACutRampContinuesWithTheSameIncrements) {
     EXPECT_EQ(voice.rampTargetLeft, 20);
 }
 
-TEST(Mixer, ARampCutManyTimesStaysInsideTheVolumeRange) {
-    // From 3 toward 0, cut after 22, 22 and 22 frames: each cut rounds the
-    // volume down by almost half a step (2.48 to 2, 1.48 to 1, 0.48 to 0), so
-    // the last 62 frames of the ramp carry it to -1.45. It stays at silence
-    // rather than wrapping round to 255.
+// A ramp cut into spans, by the ends of the stretches mixed or by a loop
+// as short as a span, mixes frame for frame what the uncut ramp mixes and
+// ends on its target. Rounded at every cut, a ramp from 0 toward 3 in spans
+// of 11 frames never left 0, and one from 0 toward 63 stopped at 59.
+TEST(Mixer, ACutRampMixesAsTheUncutOneAndEndsOnItsTarget) {
+    struct Case {
+        uint8_t from, to;
+    } cases[] = {{0, 3}, {3, 0}, {0, 63}, {59, 63}, {0, 127}, {127, 0}, {40, 41}, {90, 17}};
+    const int32_t frames = 140;
     std::vector<int16_t> flat(1024, 1000);
-    TestSample s(flat, loopForward, 0, 1024);
-    Voice& voice = soloVoice(s.sample);
-    voice.currentLeft = 3;
-    voice.rampTargetLeft = 3;
-    voice.targetLeft = 0;
-    voice.targetRight = 0;
-    voice.currentRight = 0;
-    voice.rampTargetRight = 0;
-    std::vector<float> mix(2 * 128, 0.0f);
-    const uint8_t reached[] = {2, 1, 0};
-    for (uint8_t volume : reached) {
-        mixVoices(mix.data(), 22);
-        EXPECT_EQ(voice.currentLeft, volume);
+    TestSample longLoop(flat, loopForward, 0, 1024);
+    auto start = [](const Sample& sample, Case c) {
+        Voice& voice = soloVoice(sample);
+        voice.currentLeft = voice.rampTargetLeft = c.from;
+        voice.targetLeft = c.to;
+        voice.currentRight = voice.rampTargetRight = c.to;
+        voice.targetRight = c.from;
+        return &voice;
+    };
+    for (Case c : cases) {
+        std::vector<float> uncut(2 * frames, 0.0f);
+        start(longLoop.sample, c);
+        mixVoices(uncut.data(), frames);
+        for (int32_t cut : {1, 3, 11}) {
+            std::vector<float> byStretch(2 * frames, 0.0f);
+            Voice* voice = start(longLoop.sample, c);
+            for (int32_t done = 0; done < frames; done += cut) {
+                mixVoices(byStretch.data() + 2 * done, std::min(cut, frames - done));
+            }
+            EXPECT_EQ(byStretch, uncut) << +c.from << " -> " << +c.to << " in stretches of " << cut;
+            EXPECT_EQ(voice->currentLeft, c.to) << +c.from << " -> " << +c.to << " / " << cut;
+            EXPECT_EQ(voice->currentRight, c.from) << +c.to << " -> " << +c.from << " / " << cut;
+
+            TestSample shortLoop(std::vector<int16_t>(static_cast<size_t>(cut), 1000), loopForward,
+                                 0, static_cast<uint32_t>(cut));
+            std::vector<float> byLoop(2 * frames, 0.0f);
+            voice = start(shortLoop.sample, c);
+            mixVoices(byLoop.data(), frames);
+            EXPECT_EQ(byLoop, uncut) << +c.from << " -> " << +c.to << " on a loop of " << cut;
+            EXPECT_EQ(voice->currentLeft, c.to) << +c.from << " -> " << +c.to << " / " << cut;
+            EXPECT_EQ(voice->rampRemaining, 0);
+        }
     }
-    mixVoices(mix.data(), 62);
-    EXPECT_EQ(voice.rampRemaining, 0);
-    EXPECT_EQ(voice.currentLeft, 0);
+}
+
+// One channel, a 32-frame forward-looped square, note B-7: the loop cuts
+// the ramp every 11 frames or so. After the ramp the note sounds exactly as
+// it does when it starts at its target and no ramp runs.
+TEST(Mixer, AQuietNoteOnAShortLoopRampsToItsLevel) {
+    struct Case {
+        uint8_t volumeColumn, target;
+    } cases[] = {{0x14, 3}, {0x50, 63}};
+    std::vector<int8_t> square(32, 64);
+    std::fill(square.begin() + 16, square.end(), -64);
+    for (Case c : cases) {
+        fixture::ModuleDraft draft;
+        draft.instruments.push_back(fixture::toneInstrument(square, 1, 0, 32));
+        fixture::cell(draft, 0, 0, 0) = {96, 1, c.volumeColumn, 0, 0};
+        std::vector<float> level[2];
+        for (bool ramped : {true, false}) {
+            fixture::Player player(draft);
+            player.tick();
+            Voice& voice = player.voice();
+            ASSERT_EQ(voice.targetLeft, c.target) << std::hex << +c.volumeColumn;
+            ASSERT_EQ(voice.targetRight, c.target);
+            if (!ramped) {
+                voice.currentLeft = voice.currentRight = c.target;
+            }
+            std::vector<float> mix(2 * 882, 0.0f);
+            mixVoices(mix.data(), 882);
+            EXPECT_EQ(voice.currentLeft, c.target) << std::hex << +c.volumeColumn;
+            EXPECT_EQ(voice.currentRight, c.target);
+            EXPECT_EQ(voice.rampRemaining, 0);
+            level[ramped].assign(mix.begin() + 2 * 128, mix.end());
+        }
+        EXPECT_EQ(level[true], level[false]) << std::hex << +c.volumeColumn;
+    }
 }
 
 TEST(Mixer, ASilentVoiceMovesAsASoundingOneAndAddsNothing) {
