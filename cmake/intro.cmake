@@ -12,7 +12,7 @@ function(invtro_link_window_gl target)
 endfunction()
 
 function(invtro_link_offscreen_gl target)
-  target_link_libraries(${target} PRIVATE ${OSMESA_LIBRARY})
+  target_link_libraries(${target} PRIVATE OSMesa::OSMesa)
 endfunction()
 
 # In a sanitizer build, every executable gets the project's sanitizer defaults.
