@@ -12,9 +12,11 @@ is the outline) and the whole blob is read back before it is written.
     make_glyphs.py [--font FILE] [--out FILE] [--check]
 
 --check regenerates and compares with the existing file instead of writing.
+The file is data/glyphs.bin of the repository unless --out names another.
 Without it the set is made twice and written only when both runs agree.
 """
 import argparse
+import os
 import sys
 
 from check import check_glyph
@@ -87,7 +89,8 @@ def make_set(font):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--font", default=DEFAULT_FONT)
-    parser.add_argument("--out", default="data/glyphs.bin")
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    parser.add_argument("--out", default=os.path.join(root, "data", "glyphs.bin"))
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
 

@@ -5,7 +5,13 @@ files (version 5, run-length encoded, one plane, bytes per line equal to the
 width, the 0x0c marker and a 768-byte palette) into data/images/imageN.pcx,
 in load order. The images are drawn from primitives and a small block font
 of our own, so the output depends on nothing but this file and Pillow's
-drawing and PCX writing; the script checks every file it writes."""
+drawing and PCX writing; the script checks every file it writes.
+
+    make_images.py [--out FOLDER] [--check]
+
+--check makes the images and compares them with the files in FOLDER
+(data/images of the repository by default) instead of writing."""
+import argparse
 import io
 import os
 import sys
@@ -193,14 +199,20 @@ def encode(image):
     return out.getvalue()
 
 
+def require(condition, what):
+    """A check that holds under python -O too."""
+    if not condition:
+        raise ValueError(what)
+
+
 def check(data, image):
     """The file is what the intro's decoder expects, and Pillow reads back the
     same size and pixels."""
     width, height = image.size
     u16 = lambda at: data[at] | data[at + 1] << 8
-    assert data[0] == 0x0A and data[1] == 5 and data[2] == 1 and data[3] == 8, "header"
-    assert (u16(4), u16(6), u16(8), u16(10)) == (0, 0, width - 1, height - 1), "bounds"
-    assert data[65] == 1 and u16(66) == width and width % 2 == 0, "planes, bytes per line"
+    require(data[0] == 0x0A and data[1] == 5 and data[2] == 1 and data[3] == 8, "header")
+    require((u16(4), u16(6), u16(8), u16(10)) == (0, 0, width - 1, height - 1), "bounds")
+    require(data[65] == 1 and u16(66) == width and width % 2 == 0, "planes, bytes per line")
     indices = bytearray()
     at = 128
     for _ in range(height):
@@ -213,31 +225,53 @@ def check(data, image):
             else:
                 row += bytes([data[at]]) * (b & 0x3F)
                 at += 1
-        assert len(row) == width, "a run crosses a row end"
+        require(len(row) == width, "a run crosses a row end")
         indices += row
-    assert at == len(data) - 769 and data[at] == 0x0C, "pixel data ends before the marker"
-    assert bytes(indices) == image.tobytes(), "pixels"
+    require(at == len(data) - 769 and data[at] == 0x0C, "pixel data ends before the marker")
+    require(bytes(indices) == image.tobytes(), "pixels")
     palette = data[at + 1:]
-    assert palette == bytes(image.getpalette("RGB")).ljust(768, b"\0"), "palette"
+    require(palette == bytes(image.getpalette("RGB")).ljust(768, b"\0"), "palette")
 
     back = Image.open(io.BytesIO(data))
     back.load()
-    assert back.size == (width, height), "size read back"
-    assert back.convert("RGB").tobytes() == image.convert("RGB").tobytes(), "pixels read back"
+    require(back.size == (width, height), "size read back")
+    require(back.convert("RGB").tobytes() == image.convert("RGB").tobytes(), "pixels read back")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    folder = os.path.join(root, "data", "images")
-    os.makedirs(folder, exist_ok=True)
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(root, "data", "images"))
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    stale = []
     for index in range(len(SIZES)):
         image = render(index)
         data = encode(image)
-        assert encode(render(index)) == data, "not deterministic"
-        check(data, image)
-        with open(os.path.join(folder, "image%d.pcx" % index), "wb") as f:
+        if encode(render(index)) != data:
+            raise ValueError("image%d: two runs gave different bytes" % index)
+        try:
+            check(data, image)
+        except ValueError as fault:
+            raise ValueError("image%d: %s" % (index, fault)) from None
+        path = os.path.join(args.out, "image%d.pcx" % index)
+        if args.check:
+            if not os.path.exists(path) or read(path) != data:
+                stale.append(path)
+            continue
+        os.makedirs(args.out, exist_ok=True)
+        with open(path, "wb") as f:
             f.write(data)
         print("image%d.pcx %dx%d %d bytes" % (index, image.size[0], image.size[1], len(data)))
+    if stale:
+        sys.exit("make_images: %s differ from a fresh run" % ", ".join(stale))
+    if args.check:
+        print("make_images: the %d images in %s are up to date" % (len(SIZES), args.out))
     return 0
 
 

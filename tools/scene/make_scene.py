@@ -4,7 +4,13 @@ lights, one camera whose eye moves on three two-key tracks, and three flat
 meshes (a floor tile, an arc-shaped ribbon and a diamond) stood upright by a
 quarter turn about x. After the 1455 bytes the reader takes come 12 bytes it
 never reads. The script reads its output back with a reader of its own and
-checks every count, id and value the intro relies on."""
+checks every count, id and value the intro relies on.
+
+    make_scene.py [--out FILE] [--check]
+
+--check makes the stream and compares it with FILE (data/scene.bin of the
+repository by default) instead of writing."""
+import argparse
 import math
 import os
 import struct
@@ -124,7 +130,7 @@ def build():
         for face in faces:
             for index in face:
                 w.word(index)
-    assert len(w.out) == STREAM_LENGTH, len(w.out)
+    require(len(w.out) == STREAM_LENGTH, "the stream is %d bytes" % len(w.out))
     return bytes(w.out) + TRAILER
 
 
@@ -154,6 +160,12 @@ class Reader:
         return [self.anim() for _ in range(n)]
 
 
+def require(condition, what):
+    """A check that holds under python -O too."""
+    if not condition:
+        raise ValueError(what)
+
+
 def near(a, b, eps=1e-5):
     return abs(a - b) <= eps * max(1.0, abs(b))
 
@@ -161,55 +173,66 @@ def near(a, b, eps=1e-5):
 def check(data):
     r = Reader(data)
     counts = [r.take("<B") for _ in range(4)]
-    assert counts == [3, 0, 1, 3], counts
+    require(counts == [3, 0, 1, 3], "counts %s" % counts)
     r.vec()
     r.vec()
     for colour in MATERIAL_COLOURS:
-        assert r.take("<H") == 0x0002
-        assert all(near(a, b) for a, b in zip(r.vec(), (25.0, 5.0, 1.0)))
+        require(r.take("<H") == 0x0002, "a material's flags")
+        shine = r.vec()
+        require(all(near(a, b) for a, b in zip(shine, (25.0, 5.0, 1.0))), "a material's shine")
         for rgb in (DARK_RED, colour, LIGHT_GREY):
-            assert all(near(a, c / 255.0) for a, c in zip(r.vec(), rgb))
-    assert tuple(r.take("<B") for _ in range(4)) == CAMERA_IDS
-    assert r.vec() == [None, None, None], "the eye is three tracks"
-    assert all(near(a, b) for a, b in zip(r.vec(), TARGET))
-    assert r.vec(4) == [1.0, 10000.0, 45.0, 0.0]
-    assert r.vec(4) == [0.0, 0.0, 1.0, 1.0]
-    assert len(r.tracks) == 3
+            require(all(near(a, c / 255.0) for a, c in zip(r.vec(), rgb)), "a material's colours")
+    require(tuple(r.take("<B") for _ in range(4)) == CAMERA_IDS, "the camera ids")
+    require(r.vec() == [None, None, None], "the eye is three tracks")
+    require(all(near(a, b) for a, b in zip(r.vec(), TARGET)), "the camera target")
+    require(r.vec(4) == [1.0, 10000.0, 45.0, 0.0], "the camera lens")
+    require(r.vec(4) == [0.0, 0.0, 1.0, 1.0], "the camera's fourth vector")
+    require(len(r.tracks) == 3, "the eye's tracks")
     for mode, first, last, keys in r.tracks:
-        assert (mode, first, last, len(keys)) == (2, 0.0, 100.0, 2)
+        require((mode, first, last, len(keys)) == (2, 0.0, 100.0, 2), "a track's mode or keys")
         (t0, v0, in0, out0), (t1, v1, in1, out1) = keys
-        assert (t0, t1, in0, out1) == (0.0, 100.0, 0.0, 0.0)
-        assert out0 == in1 and near(out0, v1 - v0)
+        require((t0, t1, in0, out1) == (0.0, 100.0, 0.0, 0.0), "a track's key times")
+        require(out0 == in1 and near(out0, v1 - v0), "a track's tangents")
     shapes = []
     for _ in range(3):
-        assert r.take("<H") == OBJECT_FLAGS
+        require(r.take("<H") == OBJECT_FLAGS, "an object's flags")
         node, parent, material = r.take("<B"), r.take("<B"), r.take("<B")
-        assert parent == 255
+        require(parent == 255, "an object with a parent")
         vertex_count, face_count = r.take("<H"), r.take("<H")
         r.vec()
-        assert r.vec() == [0.0, 0.0, 0.0]
-        assert r.vec() == [1.0, 1.0, 1.0]
+        require(r.vec() == [0.0, 0.0, 0.0], "an object's auxiliary vector")
+        require(r.vec() == [1.0, 1.0, 1.0], "an object's scale")
         x, y, z, qw = r.vec(4)
-        assert near(abs(x), QUARTER) and y == 0.0 and z == 0.0 and near(qw, QUARTER)
+        turn = near(abs(x), QUARTER) and y == 0.0 and z == 0.0 and near(qw, QUARTER)
+        require(turn, "an object's quarter turn about x")
         vertices = [[r.take("<f") for _ in range(3)] for _ in range(vertex_count)]
-        assert all(abs(v[1]) <= 1e-6 for v in vertices), "vertices in y = 0"
+        require(all(abs(v[1]) <= 1e-6 for v in vertices), "vertices in y = 0")
         faces = [[r.take("<H") for _ in range(3)] for _ in range(face_count)]
-        assert all(i < vertex_count for f in faces for i in f)
+        require(all(i < vertex_count for f in faces for i in f), "a face index past the vertices")
         used = {i for f in faces for i in f}
-        assert used == set(range(vertex_count)), "every vertex on a face"
+        require(used == set(range(vertex_count)), "every vertex on a face")
         shapes.append((node, material, vertex_count, face_count))
-    assert shapes == [(0, 0, 4, 2), (3, 1, 40, 38), (4, 2, 4, 2)], shapes
-    assert len(r.tracks) == 3, "no track but the eye's"
-    assert r.at == STREAM_LENGTH and data[r.at:] == TRAILER
+    require(shapes == [(0, 0, 4, 2), (3, 1, 40, 38), (4, 2, 4, 2)], "shapes %s" % shapes)
+    require(len(r.tracks) == 3, "no track but the eye's")
+    require(r.at == STREAM_LENGTH and data[r.at:] == TRAILER, "the stream's length or trailer")
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(root, "data", "scene.bin"))
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
     data = build()
-    assert build() == data, "not deterministic"
+    require(build() == data, "two runs gave different bytes")
     check(data)
-    path = os.path.join(root, "data", "scene.bin")
-    with open(path, "wb") as f:
+    if args.check:
+        with open(args.out, "rb") as f:
+            if f.read() != data:
+                sys.exit("make_scene: %s differs from a fresh run" % args.out)
+        print("make_scene: %s is up to date" % args.out)
+        return 0
+    with open(args.out, "wb") as f:
         f.write(data)
     print("scene.bin %d bytes, %d read" % (len(data), STREAM_LENGTH))
     return 0
