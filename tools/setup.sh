@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libgl1-mesa-dri
     libpng-dev xvfb xauth xdotool
     python3 python3-pil python3-numpy python3-fonttools fonts-leckerli-one
-    xmp openmpt123 sox
+    xmp openmpt123 sox ffmpeg libswscale-dev
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi

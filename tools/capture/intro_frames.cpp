@@ -1,0 +1,39 @@
+#include "tools/capture/intro_frames.h"
+
+#include <cstdlib>
+
+#include "platform/offscreen/offscreen_control.h"
+#include "shell/intro.h"
+#include "shell/settings.h"
+#include "shell/tick_clock.h"
+#include "shell/window.h"
+
+void startIntroOffscreen() {
+    settings.sound = 0;
+    settings.fullScreen = 0;
+    std::srand(tickClockStart());
+    startupBeforeWindow();
+    static int instanceMarker;
+    createMainWindow(&instanceMarker);
+    startupAfterWindow();
+}
+
+std::vector<uint8_t> drawTick(int32_t tick) {
+    // The state the frame function finds on every pass of a run at this tick.
+    currentPage = 1;
+    tickClock.pageTicks = tick;
+    tickClock.totalTicks = tick;
+    drawFrame(mainDeviceContext, 1);
+    return offscreen::readPixels();
+}
+
+void stopIntroOffscreen() { releaseAssets(); }
+
+int32_t captureFrameCount(int32_t fps) {
+    const int64_t ticks = static_cast<int64_t>(runTickLimit) * fps;
+    return static_cast<int32_t>((ticks + tickRate - 1) / tickRate);
+}
+
+int32_t frameTick(int32_t frame, int32_t fps) {
+    return static_cast<int32_t>(static_cast<int64_t>(frame) * tickRate / fps);
+}

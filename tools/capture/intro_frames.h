@@ -1,0 +1,24 @@
+// The intro on the offscreen context: its start-up without sound, and the
+// frame it shows at a chosen tick, drawn by its own frame code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Bytes of one 640x480 RGB picture.
+constexpr size_t rgbPictureBytes = 640 * 480 * 3;
+
+// The intro's start-up, silent and windowed, on the offscreen context, with
+// the settings in place (language and antialias as chosen).
+void startIntroOffscreen();
+// Draws the frame of tick into the offscreen picture and returns it, RGB,
+// top row first.
+std::vector<uint8_t> drawTick(int32_t tick);
+// The scene and its textures, as the intro releases them.
+void stopIntroOffscreen();
+
+// A capture at fps frames per second covers the run's 2000 ticks with
+// ceil(2000 x fps / 70) frames; frame k shows tick floor(k x 70 / fps).
+int32_t captureFrameCount(int32_t fps);
+int32_t frameTick(int32_t frame, int32_t fps);

@@ -1,0 +1,123 @@
+#include "tools/capture/render_workers.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tools/capture/intro_frames.h"
+#include "tools/capture/pipe_io.h"
+#include "tools/capture/yuv_picture.h"
+#include "tools/common/png_file.h"
+
+namespace {
+
+// Room for two pictures in each pipe, so that a worker renders on while
+// its last picture waits to be taken.
+constexpr int pipeBytes = 1 << 20;
+
+[[noreturn]] void workerFails(const std::string& message) {
+    std::fprintf(stderr, "invtro-capture: %s\n", message.c_str());
+    _exit(1);
+}
+
+void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint8_t>& rgb) {
+    const std::string path = plan.directory + "/" + framePngName(frame);
+    const std::string partial = plan.directory + "/." + framePngName(frame) + ".part";
+    if (!writeRgbPng(partial.c_str(), 640, 480, rgb.data()) ||
+        std::rename(partial.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(partial.c_str());
+        workerFails("cannot write " + path + ": " + std::strerror(error));
+    }
+}
+
+[[noreturn]] void runWorker(const WorkerPlan& plan, int32_t index, int out) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    startIntroOffscreen();
+    YuvConverter converter;
+    if (!plan.pngFiles && renderersConvert && !yuvConverterCreate(converter)) {
+        workerFails("no yuv420p converter");
+    }
+    std::vector<uint8_t> yuv(yuvPictureBytes);
+    const uint8_t done = 1;
+    for (int32_t frame = index; frame < plan.frameCount; frame += plan.jobs) {
+        const std::vector<uint8_t> rgb = drawTick(frameTick(frame, plan.fps));
+        if (plan.pngFiles) {
+            writePngFrame(plan, frame, rgb);
+            if (!writeAll(out, &done, 1)) _exit(1);
+        } else if (renderersConvert) {
+            yuvFromRgb(converter, rgb.data(), yuv.data());
+            if (!writeAll(out, yuv.data(), yuv.size())) _exit(1);
+        } else if (!writeAll(out, rgb.data(), rgb.size())) {
+            _exit(1);
+        }
+    }
+    _exit(0);
+}
+
+}  // namespace
+
+std::string framePngName(int32_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return name;
+}
+
+bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::string& reason) {
+    workers.jobs = plan.jobs;
+    std::fflush(nullptr);  // nothing buffered is written twice
+    for (int32_t i = 0; i < plan.jobs; ++i) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            reason = std::string("cannot make a pipe: ") + std::strerror(errno);
+            finishRenderWorkers(workers, true, reason);
+            return false;
+        }
+        if (!plan.pngFiles) fcntl(ends[1], F_SETPIPE_SZ, pipeBytes);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int earlier : workers.pipes) close(earlier);
+            close(ends[0]);
+            runWorker(plan, i, ends[1]);
+        }
+        close(ends[1]);
+        if (pid < 0) {
+            close(ends[0]);
+            reason = std::string("cannot start a render process: ") + std::strerror(errno);
+            finishRenderWorkers(workers, true, reason);
+            return false;
+        }
+        workers.pids.push_back(pid);
+        workers.pipes.push_back(ends[0]);
+    }
+    return true;
+}
+
+int framePipe(const RenderWorkers& workers, int32_t frame) {
+    return workers.pipes[static_cast<size_t>(frame % workers.jobs)];
+}
+
+bool finishRenderWorkers(RenderWorkers& workers, bool stop, std::string& reason) {
+    for (int fd : workers.pipes) close(fd);
+    workers.pipes.clear();
+    bool ok = true;
+    for (pid_t pid : workers.pids) {
+        if (stop) kill(pid, SIGKILL);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (stop || (WIFEXITED(status) && WEXITSTATUS(status) == 0) || !ok) continue;
+        ok = false;
+        reason = WIFSIGNALED(status)
+                     ? "a render process was ended by signal " + std::to_string(WTERMSIG(status))
+                     : "";
+    }
+    workers.pids.clear();
+    return ok;
+}

@@ -1,0 +1,39 @@
+// The frames of a capture rendered by several processes at once: every
+// frame depends only on its tick, so worker i of J runs the intro's start-up
+// on an offscreen context of its own and renders frames i, i + J, i + 2J, ...
+// in order. Each worker either sends its pictures as yuv420p down a pipe of
+// its own (RGB when built without the scaler), or writes them as PNG files and sends one byte per
+// frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct WorkerPlan {
+    int32_t jobs = 1;
+    int32_t fps = 60;
+    int32_t frameCount = 0;
+    bool pngFiles = false;  // false: yuv pictures on the pipe
+    std::string directory;  // pngFiles: where frame-NNNNN.png go
+};
+
+struct RenderWorkers {
+    std::vector<pid_t> pids;
+    std::vector<int> pipes;  // read ends, one per worker
+    int32_t jobs = 0;
+};
+
+// The name of frame k's PNG file: frame-00000.png and so on.
+std::string framePngName(int32_t frame);
+
+// Forks the workers; false with the reason when a pipe or a process cannot
+// be made (the workers already started are ended).
+bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::string& reason);
+// The pipe that frame k arrives on.
+int framePipe(const RenderWorkers& workers, int32_t frame);
+// Closes the pipes, ends the workers first when stop is set, and waits for
+// them. True when every worker exited with 0; otherwise the reason says what
+// became of the first that did not ("" when it told why itself).
+bool finishRenderWorkers(RenderWorkers& workers, bool stop, std::string& reason);

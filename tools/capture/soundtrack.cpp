@@ -1,0 +1,62 @@
+#include "tools/capture/soundtrack.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "audio/output.h"
+#include "audio/playback.h"
+#include "replay/loader.h"
+#include "replay/memfile.h"
+#include "replay/song.h"
+#include "tools/common/wav_file.h"
+
+bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std::string& reason) {
+    memfileOpenEmbedded();
+    Song* song = songLoadCurrent(&reason);
+    if (song == nullptr) {
+        reason = "the embedded song does not load: " + reason;
+        return false;
+    }
+    audioConfigure(soundtrackRate);
+    // The start of playback pre-mixes the whole ring, as the intro does; its
+    // blocks are the first two seconds, then each refill follows in order.
+    playbackReset(song);
+    const BlockRing& ring = audioOutput.ring;
+    int64_t written = 0;
+    bool going = true;
+    auto hand = [&](int32_t block) {
+        const int64_t frames = std::min<int64_t>(ring.blockFrames, soundtrackFrames - written);
+        going = sink(ring.pcm + static_cast<size_t>(block) * ring.blockFrames * 2, frames);
+        written += frames;
+    };
+    for (int32_t block = 0; block < ring.blockCount && written < soundtrackFrames && going;
+         ++block) {
+        hand(block);
+    }
+    while (written < soundtrackFrames && going) {
+        const int32_t block = ring.writeBlock;
+        fillBlock();
+        hand(block);
+    }
+    songFree(song);
+    audioClose();
+    if (!going) reason = "the soundtrack's output stopped";
+    return going;
+}
+
+bool mixSoundtrackToWav(WavFile& wav, std::string& reason) {
+    auto sink = [&](const int16_t* samples, int64_t frames) {
+        wavWrite(wav, samples, static_cast<uint64_t>(frames));
+        return !wav.failed;
+    };
+    if (!mixSoundtrack(sink, reason)) {
+        if (wav.failed) reason = "cannot write " + wav.target + ": " + std::strerror(errno);
+        wavDiscard(wav);
+        return false;
+    }
+    if (!wavFinish(wav)) {
+        reason = "cannot write " + wav.target + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "tools/capture/yuv_picture.h"
+
+#if INVTRO_CAPTURE_SWSCALE
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+}  // namespace
+
+bool yuvConverterCreate(YuvConverter& converter) {
+    // Bicubic, as ffmpeg converts a picture it is given in RGB.
+    converter.context = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height,
+                                       AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    return converter.context != nullptr;
+}
+
+void yuvConverterFree(YuvConverter& converter) {
+    sws_freeContext(converter.context);
+    converter.context = nullptr;
+}
+
+void yuvFromRgb(YuvConverter& converter, const uint8_t* rgb, uint8_t* yuv) {
+    const uint8_t* source[1] = {rgb};
+    const int sourceStride[1] = {width * 3};
+    uint8_t* planes[3] = {yuv, yuv + width * height, yuv + width * height * 5 / 4};
+    const int strides[3] = {width, width / 2, width / 2};
+    sws_scale(converter.context, source, sourceStride, 0, height, planes, strides);
+}
+
+#else
+
+bool yuvConverterCreate(YuvConverter&) { return false; }
+void yuvConverterFree(YuvConverter&) {}
+void yuvFromRgb(YuvConverter&, const uint8_t*, uint8_t*) {}
+
+#endif

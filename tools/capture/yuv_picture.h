@@ -1,0 +1,35 @@
+// RGB pictures turned into the yuv420p pictures the video encoder takes, by
+// ffmpeg's scaler, in the process that rendered them: the conversion runs in
+// every render process at once instead of in the encoder's one input thread.
+// Built without the scaler, the pictures go to the encoder as RGB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tools/capture/intro_frames.h"
+
+struct SwsContext;
+
+struct YuvConverter {
+    SwsContext* context = nullptr;
+};
+
+#if INVTRO_CAPTURE_SWSCALE
+constexpr bool renderersConvert = true;
+#else
+constexpr bool renderersConvert = false;
+#endif
+
+// Bytes of one 640x480 yuv420p picture: the luma plane, then both chroma
+// planes at half the size each way.
+constexpr size_t yuvPictureBytes = 640 * 480 * 3 / 2;
+// What the render processes hand the encoder: its pixel format and bytes.
+constexpr const char* sentPixelFormat = renderersConvert ? "yuv420p" : "rgb24";
+constexpr size_t sentPictureBytes = renderersConvert ? yuvPictureBytes : rgbPictureBytes;
+
+// False without the scaler.
+bool yuvConverterCreate(YuvConverter& converter);
+void yuvConverterFree(YuvConverter& converter);
+// rgb: 640x480, top row first; yuv: yuvPictureBytes.
+void yuvFromRgb(YuvConverter& converter, const uint8_t* rgb, uint8_t* yuv);
