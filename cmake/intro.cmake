@@ -46,7 +46,14 @@ function(invtro_add_intro name)
     INVTRO_FULLSCREEN=${I_FULLSCREEN} INVTRO_SOUND=${I_SOUND}
     INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
     INVTRO_LANGUAGE=${I_LANGUAGE})
-  target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)
+  if(WIN32)
+    # A GUI executable with the application icon as its resource.
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/invtro.rc)
+    target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_win32)
+  else()
+    target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)
+  endif()
   invtro_link_window_gl(${name})
   invtro_sanitizer_defaults(${name})
 endfunction()

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -35,6 +38,16 @@ void header(uint8_t* h, int32_t rate, uint64_t frames) {
     put32(h + 40, dataBytes);
 }
 
+// Moves the finished file onto its target, replacing one that exists (which
+// a rename does not do on Windows).
+bool replaceTarget(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
 }  // namespace
 
 bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
@@ -45,9 +58,11 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
     if (fd < 0) {
         return false;
     }
+#ifndef _WIN32
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
+#endif
     wav.temporary = pattern;
     wav.file = fdopen(fd, "wb");
     if (wav.file == nullptr) {
@@ -85,7 +100,7 @@ bool wavFinish(WavFile& wav) {
         wav.failed = true;
     }
     wav.file = nullptr;
-    if (wav.failed || std::rename(wav.temporary.c_str(), wav.target.c_str()) != 0) {
+    if (wav.failed || !replaceTarget(wav.temporary, wav.target)) {
         unlink(wav.temporary.c_str());
         return false;
     }

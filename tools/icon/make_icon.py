@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Writes data/invtro.ico, the application icon of the Windows executable:
+two interlocked white rings on black, at 32x32 and 16x16 pixels, as 32-bit
+uncompressed bitmaps (readable by every Windows version). Deterministic;
+reads the file back and checks it."""
+import math
+import pathlib
+import struct
+
+import numpy as np
+
+SIZES = (32, 16)
+OUT = pathlib.Path(__file__).resolve().parents[2] / "data" / "invtro.ico"
+
+
+def coverage(size):
+    """Anti-aliased coverage (0..1) of two ring outlines, 4x4 supersampled."""
+    sub = 4
+    n = size * sub
+    ys, xs = np.mgrid[0:n, 0:n]
+    x = (xs + 0.5) / n * 2.0 - 1.0
+    y = (ys + 0.5) / n * 2.0 - 1.0
+    hit = np.zeros((n, n), dtype=bool)
+    width = 0.08 if size >= 32 else 0.12
+    for cx in (-0.3, 0.3):
+        # an ellipse seen slightly from above, like the intro's rings
+        r = np.sqrt(((x - cx) / 0.62) ** 2 + (y / 0.82) ** 2)
+        hit |= np.abs(r - 1.0) < width
+    return hit.reshape(size, sub, size, sub).mean(axis=(1, 3))
+
+
+def bitmap(size):
+    """One icon image: BITMAPINFOHEADER, BGRA rows bottom-up, AND mask."""
+    c = coverage(size)
+    grey = np.round(c * 255.0).astype(np.uint8)
+    bgra = np.zeros((size, size, 4), dtype=np.uint8)
+    bgra[..., 0] = grey
+    bgra[..., 1] = grey
+    bgra[..., 2] = grey
+    bgra[..., 3] = 255  # an opaque black ground
+    pixels = bgra[::-1].tobytes()
+    mask_row = ((size + 31) // 32) * 4
+    mask = bytes(mask_row * size)  # all opaque
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         len(pixels) + len(mask), 0, 0, 0, 0)
+    return header + pixels + mask
+
+
+def icon():
+    images = [bitmap(s) for s in SIZES]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in zip(SIZES, images):
+        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(images)
+
+
+def check(data):
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    assert (reserved, kind, count) == (0, 1, len(SIZES))
+    for i, size in enumerate(SIZES):
+        w, h, _, _, planes, bits, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        assert (w, h, planes, bits) == (size, size, 1, 32)
+        assert offset + length <= len(data)
+        hsize, bw, bh = struct.unpack_from("<Iii", data, offset)
+        assert (hsize, bw, bh) == (40, size, size * 2)
+        lit = data[offset + 40:offset + 40 + size * size * 4][0::4]
+        assert 0.1 < sum(1 for v in lit if v > 128) / (size * size) < 0.6, "rings visible"
+
+
+def main():
+    data = icon()
+    check(data)
+    assert icon() == data, "deterministic"
+    OUT.write_bytes(data)
+    check(OUT.read_bytes())
+    print(f"wrote {OUT} ({len(data)} bytes)")
+
+
+if __name__ == "__main__":
+    main()
