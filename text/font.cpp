@@ -2,38 +2,29 @@
 
 #include "platform/gl.h"
 
-#include <cstring>
-
 #include "data/embedded.h"
 
 VectorFont vectorFont;
 
 void buildFont() {
-    int32_t count;
-    std::memcpy(&count, glyphSet, sizeof count);
+    const int32_t count = glyphSetCount(glyphSet);
     vectorFont.glyphCount = count;
     vectorFont.glyphLists = new uint32_t[count];
     vectorFont.glyphMetrics = new GlyphMetrics[count];
 
-    const unsigned char* at = glyphSet + 8;
-    OutlineEdge edges[outlineEdgeCapacity];
+    const unsigned char* at = glyphSet + glyphSetHeaderSize;
+    GlyphOutline glyph;
     for (int32_t i = 0; i < count; ++i) {
         vectorFont.glyphLists[i] = glGenLists(1);
-        GlyphRecord record;
-        const int32_t length = readGlyphRecord(at, record);
-        measureGlyph(record, vectorFont.glyphMetrics[i]);
-        const int32_t edgeCount = findOutlineEdges(record, edges);
+        at += readGlyphOutline(at, glyph);
+        vectorFont.glyphMetrics[i] = glyph.metrics;
 
         glNewList(vectorFont.glyphLists[i], GL_COMPILE);
         glBegin(GL_LINES);
-        for (int32_t e = 0; e < edgeCount; ++e) {
-            const int8_t* a = record.points + 2 * edges[e].from;
-            const int8_t* b = record.points + 2 * edges[e].to;
-            glVertex2f(a[0] * fontUnit, a[1] * -fontUnit);
-            glVertex2f(b[0] * fontUnit, b[1] * -fontUnit);
+        for (int32_t v = 0; v < 2 * glyph.edgeCount; ++v) {
+            glVertex2f(glyph.lines[2 * v], glyph.lines[2 * v + 1]);
         }
         glEnd();
         glEndList();
-        at += length;
     }
 }

@@ -1,5 +1,7 @@
 #include "text/glyph_record.h"
 
+#include <cstring>
+
 int32_t readGlyphRecord(const unsigned char* at, GlyphRecord& record) {
     record.pointCount = static_cast<int8_t>(at[0]);
     record.triangleCount = static_cast<int8_t>(at[1]);
@@ -50,4 +52,26 @@ int32_t findOutlineEdges(const GlyphRecord& record, OutlineEdge* edges) {
         }
     }
     return count;
+}
+
+int32_t glyphSetCount(const unsigned char* set) {
+    int32_t count;
+    std::memcpy(&count, set, sizeof count);
+    return count;
+}
+
+int32_t readGlyphOutline(const unsigned char* at, GlyphOutline& glyph) {
+    const int32_t length = readGlyphRecord(at, glyph.record);
+    measureGlyph(glyph.record, glyph.metrics);
+    glyph.edgeCount = findOutlineEdges(glyph.record, glyph.edges);
+    float* line = glyph.lines;
+    for (int32_t e = 0; e < glyph.edgeCount; ++e) {
+        const int8_t* a = glyph.record.points + 2 * glyph.edges[e].from;
+        const int8_t* b = glyph.record.points + 2 * glyph.edges[e].to;
+        *line++ = a[0] * fontUnit;
+        *line++ = a[1] * -fontUnit;
+        *line++ = b[0] * fontUnit;
+        *line++ = b[1] * -fontUnit;
+    }
+    return length;
 }

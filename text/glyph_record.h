@@ -43,3 +43,23 @@ void measureGlyph(const GlyphRecord& record, GlyphMetrics& metrics);
 // in the order found. `edges` holds outlineEdgeCapacity entries. Returns
 // the count.
 int32_t findOutlineEdges(const GlyphRecord& record, OutlineEdge* edges);
+
+// One glyph as the font builds it: the record, its extent, its outline and
+// the outline's line vertices, (x, y) in line units with y upwards, two
+// vertices per edge.
+struct GlyphOutline {
+    GlyphRecord record;
+    GlyphMetrics metrics;
+    int32_t edgeCount;
+    OutlineEdge edges[outlineEdgeCapacity];
+    float lines[outlineEdgeCapacity * 4];
+};
+
+// A glyph set: a 32-bit glyph count, a 32-bit size that nothing reads, then
+// the records one after another.
+constexpr int32_t glyphSetHeaderSize = 8;
+int32_t glyphSetCount(const unsigned char* set);
+
+// Reads the record at `at` with its extent, outline and line vertices;
+// returns the record's length in bytes.
+int32_t readGlyphOutline(const unsigned char* at, GlyphOutline& glyph);
