@@ -21,8 +21,12 @@ GENERATOR = os.path.join(ROOT, "tools", "song", "make_song.py")
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(GENERATOR))
 import make_song  # noqa: E402
-from compose import CHANNELS, compose  # noqa: E402
-from xmfile import Module, write_module  # noqa: E402
+from compose import BASS_CH, CHANNELS, CHORD_CH, DRUM_CH, FADE_OUT, compose  # noqa: E402
+from score import ARRANGEMENT  # noqa: E402
+from xmfile import EMPTY, Module, write_module  # noqa: E402
+
+ORDERS = len(ARRANGEMENT)
+PATTERNS = len(compose()[1])
 
 
 def run(*args):
@@ -67,10 +71,50 @@ class GeneratorTest(unittest.TestCase):
                 if "loop_start" in change:
                     index, value = change["loop_start"]
                     instruments[index].sample.loop_start = value
-                raw = write_module(Module("t", CHANNELS, 3, 125, 1, orders, patterns, instruments))
+                raw = write_module(Module("t", CHANNELS, make_song.SPEED, make_song.BPM, 1, orders,
+                                          patterns, instruments))
                 problems = make_song.check(raw)
                 self.assertTrue(any(message in p for p in problems), problems)
         self.assertEqual(make_song.check(make_song.build()), [])
+
+    def test_check_rejects_what_the_score_must_not_play(self):
+        orders, _ = compose()
+        stop = [o for o, order in enumerate(ARRANGEMENT) if order["chords"][0] == "hit"][0]
+        drop = [o for o, order in enumerate(ARRANGEMENT) if order["drop"]][0]
+
+        def clash(patterns):
+            # The stop bar's chord a semitone under the lead's held A.
+            row = list(patterns[orders[stop]][0])
+            row[CHORD_CH] = (row[CHORD_CH][0] - 1,) + row[CHORD_CH][1:]
+            patterns[orders[stop]][0] = tuple(row)
+
+        def no_kick(patterns):
+            row = list(patterns[orders[drop]][0])
+            row[DRUM_CH] = EMPTY
+            patterns[orders[drop]][0] = tuple(row)
+
+        def no_fade(patterns):
+            rows = patterns[orders[drop]]
+            r = next(r for r, row in enumerate(rows) if row[BASS_CH][2] == FADE_OUT)
+            row = list(rows[r])
+            row[BASS_CH] = row[BASS_CH][:2] + (0,) + row[BASS_CH][3:]
+            rows[r] = tuple(row)
+
+        cases = [
+            ("lead against the chord", clash, make_song.BPM, "a semitone from the chord"),
+            ("a drop without its kick", no_kick, make_song.BPM, "no kick on its downbeat"),
+            ("a restart without a fade", no_fade, make_song.BPM, "starts over a sounding one"),
+            ("the intro's end inside a bar", None, 125, "the intro ends inside a bar"),
+        ]
+        for name, change, bpm, message in cases:
+            with self.subTest(name):
+                orders, patterns = compose()
+                if change:
+                    change(patterns)
+                raw = write_module(Module("t", CHANNELS, make_song.SPEED, bpm, 1, orders,
+                                          patterns, make_song.instruments()))
+                problems = make_song.check(raw)
+                self.assertTrue(any(message in p for p in problems), problems)
 
     def test_header_has_the_song_form(self):
         with open(SONG, "rb") as f:
@@ -79,7 +123,7 @@ class GeneratorTest(unittest.TestCase):
         length, restart, channels, patterns, instruments, flags, speed, bpm = \
             struct.unpack_from("<8H", raw, 64)
         self.assertEqual((length, restart, channels, patterns, instruments, flags, speed, bpm),
-                         (48, 1, 4, 39, 9, 0, 3, 125))
+                         (ORDERS, 1, CHANNELS, PATTERNS, 9, 0, make_song.SPEED, make_song.BPM))
         orders = raw[80:80 + length]
         self.assertEqual(sorted(set(orders)), list(range(patterns)))
 
@@ -94,7 +138,8 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(code, 0, log)
         info = self.fields(log)
         self.assertTrue(info["Type"].startswith("xm"), log)
-        for key, want in (("Channels", "4"), ("Orders", "48"), ("Patterns", "39"),
+        for key, want in (("Channels", str(CHANNELS)), ("Orders", str(ORDERS)),
+                          ("Patterns", str(PATTERNS)),
                           ("Instruments", "9"), ("Samples", "9")):
             self.assertEqual(info[key], want, key)
         minutes, seconds = info["Duration"].split(":")
@@ -105,10 +150,10 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(code, 0, log)
         info = self.fields(log)
         self.assertIn("XM", info["Module type"])
-        self.assertEqual(info["Module length"], "48 patterns")
+        self.assertEqual(info["Module length"], f"{ORDERS} patterns")
         self.assertEqual(info["Instruments"], "9")
         self.assertEqual(info["Samples"], "9")
-        self.assertTrue(info["Channels"].startswith("4 "), info["Channels"])
+        self.assertTrue(info["Channels"].startswith(f"{CHANNELS} "), info["Channels"])
 
 
 class RenderTest(unittest.TestCase):
@@ -135,7 +180,9 @@ class RenderTest(unittest.TestCase):
         self.assertNotIn("warning", self.log)
         self.assertEqual((self.rate, self.channels, self.width), (44100, 2, 2))
         seconds = len(self.pcm) / 2 / self.rate
-        self.assertAlmostEqual(seconds, 48 * 64 * 3 * 882 / 44100, delta=0.1)
+        tick_frames = 44100 * 5 // (2 * make_song.BPM)
+        self.assertAlmostEqual(seconds, ORDERS * 64 * make_song.SPEED * tick_frames / 44100,
+                               delta=0.1)
 
     def test_never_clips(self):
         at_limits = int(np.count_nonzero((self.pcm == 32767) | (self.pcm == -32768)))

@@ -1,12 +1,15 @@
 """Turns the score into the rows of each order, one channel at a time:
-0 drums, 1 bass, 2 chords, 3 lead. Identical orders share a pattern."""
-from score import ARRANGEMENT, BASS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES, PROGRESSIONS
+0 kick and snare, 1 bass, 2 chords, 3 lead, 4 hats, 5 crash and riser.
+Identical orders share a pattern."""
+from score import (ARRANGEMENT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES,
+                   PROGRESSIONS)
 from xmfile import EMPTY, KEY_OFF
 
 ROWS = 64
 STEP_ROWS = 2
 BAR_STEPS = 16
-CHANNELS = 4
+CHANNELS = 6
+DRUM_CH, BASS_CH, CHORD_CH, LEAD_CH, HAT_CH, FX_CH = range(CHANNELS)
 
 # Instrument numbers (1-based, as in the cells).
 KICK, SNARE, HAT, CYMBAL, BASS_INS, PULSE, LEAD, PAD, KEYS = range(1, 10)
@@ -16,7 +19,15 @@ MELODIC = {"lead": LEAD, "keys": KEYS}
 ARPEGGIO, TONE_PORTA, VIBRATO, PORTA_VOLSLIDE = 0x0, 0x3, 0x4, 0x5
 SET_PANNING, SAMPLE_OFFSET, VOLUME_SLIDE, KEY_OFF_EFFECT = 0x8, 0x9, 0xA, 0x14
 
+# Volume column: the fastest slide down, which takes any volume to 0 within
+# one row of three ticks; and the first tone-portamento byte.
+FADE_OUT = 0x6F
+GLIDE_COLUMN = 0xF0
+
 DRUM_NOTE = 61                      # C-5 plays the drums at their own rate
+PAD_VOLUME = 40                     # the pad sample's volume
+RESTART_ORDER = 1                   # where the song loops to
+RISER_VOLUME = 24                   # where the riser starts
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
@@ -54,12 +65,12 @@ def _steps(text):
 
 
 def drums(order):
+    """The kick and snare line of each bar."""
     track = [EMPTY] * ROWS
-    hat_side = 0
     for bar, style in enumerate(order["drums"]):
-        steps = _steps(DRUMS[style])
+        steps = _steps(DRUMS[style][0])
         snares = [i for i, c in enumerate(steps) if c in "Sr"]
-        rising = style in ("roll", "fill")
+        rising = style in ("roll", "fill", "pickup")
         for i, c in enumerate(steps):
             row = bar * 32 + i * STEP_ROWS
             if c == "K":
@@ -69,47 +80,70 @@ def drums(order):
             elif c in "Sr":
                 level = 0
                 if rising:
-                    level = vol(24 + (40 * snares.index(i)) // max(1, len(snares) - 1))
+                    level = vol(40 + (24 * snares.index(i)) // max(1, len(snares) - 1))
                 track[row] = (DRUM_NOTE, SNARE, level, 0, 0)
                 if c == "r":
                     track[row + 1] = (DRUM_NOTE, SNARE, level, 0, 0)
             elif c == "g":
-                track[row] = (DRUM_NOTE, SNARE, vol(22), SAMPLE_OFFSET, 0x04)
-            elif c in "hH":
-                if style == "hats":
-                    level = vol(14 + 2 * i + 16 * bar)
-                else:
-                    level = vol(34 if c == "h" else 48)
-                track[row] = (DRUM_NOTE, HAT, level, SET_PANNING, (0x68, 0x98)[hat_side])
-                hat_side ^= 1
-            elif c == "o":
-                track[row] = (DRUM_NOTE, CYMBAL, vol(22), KEY_OFF_EFFECT, 1)
-            elif c == "C":
-                track[row] = (DRUM_NOTE, CYMBAL, 0, KEY_OFF_EFFECT, 1)
+                track[row] = (DRUM_NOTE, SNARE, vol(26), SAMPLE_OFFSET, 0x04)
             elif c != ".":
                 raise ValueError(f"drum token {c!r}")
     return track
+
+
+def hats(order):
+    """The hat line of each bar, the closed hats alternating sides."""
+    track = [EMPTY] * ROWS
+    side = 0
+    for bar, style in enumerate(order["drums"]):
+        for i, c in enumerate(_steps(DRUMS[style][1])):
+            row = bar * 32 + i * STEP_ROWS
+            if c in "hH":
+                if style == "hats":
+                    level = vol(24 + 2 * i + 12 * bar)
+                else:
+                    level = vol(52 if c == "h" else 64)
+                track[row] = (DRUM_NOTE, HAT, level, SET_PANNING, (0x68, 0x98)[side])
+                side ^= 1
+            elif c == "o":
+                track[row] = (DRUM_NOTE, CYMBAL, vol(30), KEY_OFF_EFFECT, 1)
+            elif c != ".":
+                raise ValueError(f"hat token {c!r}")
+    return track
+
+
+def crashes(order):
+    """The crash on the first step of the bars that ask for one, or the
+    riser over the whole order."""
+    if order["riser"]:
+        return riser()
+    track = [EMPTY] * ROWS
+    for bar, style in enumerate(order["drums"]):
+        if DRUMS[style][2]:
+            track[bar * 32] = (DRUM_NOTE, CYMBAL, vol(64), KEY_OFF_EFFECT, 1)
+    return track
+
+
+def _bass_tokens(text):
+    tokens = []
+    i = 0
+    while i < len(text):
+        step = 2 if text[i] == "/" else 1
+        tokens.append(text[i:i + step])
+        i += step
+    if len(tokens) != BAR_STEPS:
+        raise ValueError(f"bass bar of {len(tokens)} steps: {text!r}")
+    return tokens
 
 
 def bass(order):
     track = [EMPTY] * ROWS
     offsets = {"R": 0, "O": 12, "F": 7, "f": -5}
     for bar, style in enumerate(order["bass"]):
-        root = midi(CHORDS[bar_chords(order)[bar]][2])
-        text = BASS[style]
-        tokens = []
-        i = 0
-        while i < len(text):
-            if text[i] == "/":
-                tokens.append("/" + text[i + 1])
-                i += 2
-            else:
-                tokens.append(text[i])
-                i += 1
-        if len(tokens) != BAR_STEPS:
-            raise ValueError(f"bass bar of {len(tokens)} steps: {text!r}")
+        root = midi(CHORDS[bar_chords(order)[bar]][2]) + order["shift"]
+        accents = BASS_ACCENTS.get(style, [0] * BAR_STEPS)
         gliding = released = False
-        for step, tok in enumerate(tokens):
+        for step, tok in enumerate(_bass_tokens(BASS[style])):
             row = bar * 32 + step * STEP_ROWS
             if tok[-1] in offsets:
                 note = xm_note(root + offsets[tok[-1]])
@@ -118,14 +152,15 @@ def bass(order):
                     # The volume column's tone portamento, without an
                     # instrument byte so the envelope runs on.
                     track[row] = (note, 0, 0xF3, 0, 0)
-                    track[row + 1] = (0, 0, 0xF0, 0, 0)
+                    track[row + 1] = (0, 0, GLIDE_COLUMN, 0, 0)
                 else:
-                    track[row] = (note, BASS_INS, 0, 0, 0)
+                    level = vol(accents[step]) if accents[step] else 0
+                    track[row] = (note, BASS_INS, level, 0, 0)
                 released = False
             elif tok == "-":
                 if gliding:
-                    track[row] = (0, 0, 0xF0, 0, 0)
-                    track[row + 1] = (0, 0, 0xF0, 0, 0)
+                    track[row] = (0, 0, GLIDE_COLUMN, 0, 0)
+                    track[row + 1] = (0, 0, GLIDE_COLUMN, 0, 0)
             elif tok == ".":
                 if not released:
                     track[row] = (KEY_OFF, 0, 0, 0, 0)
@@ -136,15 +171,16 @@ def bass(order):
 
 
 def chords(order):
-    """Every row carries the arpeggio of its bar's chord, so that tails and
-    releases keep sounding the chord rather than its root."""
+    """Every row of the pulse carries the arpeggio of its bar's chord, so
+    that tails and releases keep sounding the chord rather than its root;
+    the pad sounds its own root, fifth and octave."""
     track = [EMPTY] * ROWS
     names = bar_chords(order)
-    sounding = pad_on = False
+    sounding = pad_on = on_pad = False
     side = 0
     for bar, style in enumerate(order["chords"]):
         root_name, arp, _ = CHORDS[names[bar]]
-        root = xm_note(midi(root_name))
+        root = xm_note(midi(root_name) + order["shift"])
         for i, c in enumerate(_steps(CHORD_RHYTHMS[style])):
             row = bar * 32 + i * STEP_ROWS
             cell = [0, 0, 0, ARPEGGIO, arp]
@@ -155,39 +191,49 @@ def chords(order):
                 elif order["chord_pan"] == "wide":
                     cell[2] = (0xC5, 0xCB)[side]
                     side ^= 1
-                sounding, pad_on = True, False
+                sounding, pad_on, on_pad = True, False, False
             elif c == "P":
                 # A pad chord that follows a sounding pad keeps its envelope:
-                # the new root comes without an instrument byte.
-                cell[0:2] = [root, 0 if pad_on else PAD]
-                sounding = pad_on = True
+                # the new root comes without an instrument byte, and sets
+                # the volume that the fade before it took away.
+                cell[0:3] = [root, 0, vol(PAD_VOLUME)] if pad_on else [root, PAD, 0]
+                sounding = pad_on = on_pad = True
             elif c == ".":
                 if sounding:
                     cell[0] = KEY_OFF
                 sounding = pad_on = False
             elif c != "-":
                 raise ValueError(f"chord token {c!r}")
+            if on_pad:
+                # The pad holds its open chord in the sample itself.
+                cell[3:5] = [0, 0]
             track[row] = tuple(cell)
-            track[row + 1] = (0, 0, 0, ARPEGGIO, arp)
+            track[row + 1] = (0, 0, 0, *cell[3:5])
     return track
 
 
 def _melody_bars(order):
     name, instrument, shift, level = order["lead"]
     bars = MELODIES[name][2 * order["half"]:2 * order["half"] + 2]
-    return bars, MELODIC[instrument], shift, level
+    return bars, MELODIC[instrument], 12 * shift + order["shift"], level
+
+
+def _held_effect(tok, held, gliding):
+    if tok == ">":
+        return (VOLUME_SLIDE, 0x03)
+    if gliding:
+        return (TONE_PORTA, 0)
+    if held >= 2:
+        return (VIBRATO, 0x61)
+    return None
 
 
 def lead(order):
-    track = [EMPTY] * ROWS
-    kind = order["lead"][0]
-    if kind == "riser":
-        return riser()
-    if kind == "run":
+    if order["lead"][0] == "run":
         return runs(order)
+    track = [EMPTY] * ROWS
     bars, instrument, shift, level = _melody_bars(order)
-    held = 0
-    gliding = 0
+    held = gliding = 0
     # A rest at the start of the order releases whatever the order before
     # left sounding.
     released = False
@@ -204,25 +250,18 @@ def lead(order):
                 held = gliding = 0
             elif tok in ("-", ">"):
                 held += 1
-                if tok == ">":
-                    effect = (VOLUME_SLIDE, 0x03)
-                elif gliding:
-                    effect = (TONE_PORTA, 0)
-                    gliding -= 1
-                elif held >= 2:
-                    effect = (VIBRATO, 0x61)
-                else:
-                    effect = None
+                effect = _held_effect(tok, held, gliding)
+                gliding = max(0, gliding - 1)
                 if effect:
                     track[row] = (0, 0, 0, *effect)
                     track[row + 1] = (0, 0, 0, *effect)
             elif tok.startswith("/"):
-                note = xm_note(midi(tok[1:]) + 12 * shift)
+                note = xm_note(midi(tok[1:]) + shift)
                 track[row] = (note, 0, 0, TONE_PORTA, 0x06)
                 track[row + 1] = (0, 0, 0, TONE_PORTA, 0)
                 gliding, held, released = 2, 0, False
             else:
-                note = xm_note(midi(tok) + 12 * shift)
+                note = xm_note(midi(tok) + shift)
                 track[row] = (note, instrument, vol(level) if level else 0, 0, 0)
                 held, gliding, released = 0, 0, False
     return track
@@ -235,35 +274,76 @@ def runs(order):
     figure = [0, 1, 2, 3, 2, 1, 2, 3, 4, 3, 2, 1, 2, 3, 2, 1]
     for bar, name in enumerate(bar_chords(order)):
         root_name, arp, _ = CHORDS[name]
-        root = midi(root_name) + 12
+        root = midi(root_name) + 12 + order["shift"]
         tones = [root, root + (arp >> 4), root + (arp & 15), root + 12, root + 12 + (arp >> 4)]
         for i, index in enumerate(figure):
             row = bar * 32 + i * STEP_ROWS
-            accent = level + (8 if i % 4 == 0 else 0)
+            accent = level + (6 if i % 4 == 0 else 0)
             track[row] = (xm_note(tones[index]), MELODIC[instrument], vol(accent), 0, 0)
     return track
 
 
 def riser():
-    """A noise sweep over the second bar: the cymbal from C-3 glides up to
-    C-7 while its volume slides up."""
+    """A noise sweep over both bars: the cymbal from C-3 glides up to C-7,
+    its volume rising by one a row into the drop."""
     track = [EMPTY] * ROWS
-    track[0] = (KEY_OFF, 0, 0, 0, 0)
-    track[32] = (37, CYMBAL, vol(12), 0, 0)
-    track[33] = (85, 0, 0, TONE_PORTA, 0x07)
-    for row in range(34, 64):
+    track[0] = (37, CYMBAL, vol(RISER_VOLUME), 0, 0)
+    track[1] = (85, 0, 0, TONE_PORTA, 0x03)
+    for row in range(2, ROWS, 2):
         track[row] = (0, 0, 0, PORTA_VOLSLIDE, 0x10)
+        track[row + 1] = (0, 0, 0, TONE_PORTA, 0)
     return track
 
 
+def _restarts(cell):
+    """A cell that starts its note again (not a glide into it)."""
+    note, _ins, volume, effect, _param = cell
+    gliding = volume >= GLIDE_COLUMN or effect in (TONE_PORTA, PORTA_VOLSLIDE)
+    return 0 < note < KEY_OFF and not gliding
+
+
+def _fade_before(cell):
+    """The row before a restart fades the sounding note out; a glide held
+    there moves from the volume column to the effect column."""
+    note, ins, volume, effect, param = cell
+    if volume >= GLIDE_COLUMN:
+        if effect not in (0, TONE_PORTA) or (effect == 0 and param):
+            raise ValueError(f"no room for a fade in {cell}")
+        effect, param = TONE_PORTA, 0
+    elif volume:
+        raise ValueError(f"no room for a fade in {cell}")
+    return (note, ins, FADE_OUT, effect, param)
+
+
+def fade_restarts(columns, channel):
+    """Fades out the sounding note on the row before each restart of the
+    channel, across order boundaries and the loop to the restart order.
+    columns[o][channel] is the channel's track in order o."""
+    rows = [row for order in columns for row in order[channel]]
+    sounding = False
+    follows = list(range(1, len(rows))) + [RESTART_ORDER * ROWS]
+    for index in range(len(rows)):
+        nxt = rows[follows[index]]
+        if rows[index][0] and rows[index][0] != KEY_OFF:
+            sounding = True
+        if sounding and _restarts(nxt):
+            rows[index] = _fade_before(rows[index])
+    for o, order in enumerate(columns):
+        order[channel] = rows[o * ROWS:(o + 1) * ROWS]
+
+
 def compose():
-    """Returns (order table, patterns): each pattern is 64 rows of 4 cells."""
+    """Returns (order table, patterns): each pattern is 64 rows of
+    CHANNELS cells."""
+    columns = [[drums(order), bass(order), chords(order), lead(order), hats(order),
+                crashes(order)] for order in ARRANGEMENT]
+    fade_restarts(columns, BASS_CH)
+    fade_restarts(columns, CHORD_CH)
     patterns = []
     index = {}
     orders = []
-    for order in ARRANGEMENT:
-        columns = [drums(order), bass(order), chords(order), lead(order)]
-        rows = [tuple(col[r] for col in columns) for r in range(ROWS)]
+    for order in columns:
+        rows = [tuple(col[r] for col in order) for r in range(ROWS)]
         key = tuple(rows)
         if key not in index:
             index[key] = len(patterns)

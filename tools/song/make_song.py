@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Writes the intro's song, data/song.xm: 4 channels, Amiga periods, speed 3
-at 125 BPM, 48 orders over 39 patterns, 9 instruments of one 8-bit sample.
+"""Writes the intro's song, data/song.xm: 6 channels, Amiga periods, speed 3
+at 126 BPM (so that the intro's 2000 ticks are 15 bars), 9 instruments of
+one 8-bit sample.
 
 Usage: make_song.py [--out PATH]
 
 The module is composed from the score in score.py and the samples of
 synth.py. Before writing, the generator reads its output back and checks the
-form and that every effect and volume-column command is one the intro's
-replayer acts on.
+form, that every effect and volume-column command is one the intro's
+replayer acts on, and what the score plays (checks.py).
 """
 import argparse
 import math
@@ -17,12 +18,13 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import checks  # noqa: E402
 import synth  # noqa: E402
-from compose import CHANNELS, ROWS, compose  # noqa: E402
+from compose import CHANNELS, RESTART_ORDER, ROWS, compose  # noqa: E402
+from score import ARRANGEMENT  # noqa: E402
 from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
-RESTART_ORDER = 1
-SPEED, BPM = 3, 125
+SPEED, BPM = 3, 126
 
 
 def relative_note(name):
@@ -33,11 +35,11 @@ def relative_note(name):
 
 def instruments():
     kick = Sample("kick", synth.kick(), volume=64)
-    snare = Sample("snare", synth.snare(), volume=54)
-    hat = Sample("hat", synth.hat(), volume=48, panning=140, relative_note=12)
+    snare = Sample("snare", synth.snare(), volume=64)
+    hat = Sample("hat", synth.hat(), volume=64, panning=140, relative_note=12)
     cymbal_data = synth.cymbal()
     cymbal = Sample("cymbal", cymbal_data, loop="forward", loop_length=len(cymbal_data),
-                    volume=40, relative_note=12)
+                    volume=64, relative_note=12)
     bass_data = synth.bass()
     bass = Sample("bass", bass_data, loop="forward", loop_length=len(bass_data),
                   volume=42, relative_note=relative_note("bass"))
@@ -60,7 +62,7 @@ def instruments():
         Instrument("snare", snare),
         Instrument("hat", hat),
         Instrument("cymbal", cymbal,
-                   vol_env=Envelope([(0, 64), (2, 48), (12, 28), (60, 10), (160, 0)], sustain=1),
+                   vol_env=Envelope([(0, 64), (4, 54), (30, 34), (100, 12), (220, 0)], sustain=1),
                    fadeout=0x100),
         Instrument("bass", bass,
                    vol_env=Envelope([(0, 64), (4, 54), (12, 46), (40, 0)], sustain=2),
@@ -148,13 +150,12 @@ def check(raw):
         if got != want:
             problems.append(f"{what}: {got}, expected {want}")
 
-    expect("channels", song["channels"], 4)
+    expect("channels", song["channels"], CHANNELS)
     expect("flags", song["flags"], 0)
     expect("speed", song["speed"], SPEED)
     expect("bpm", song["bpm"], BPM)
     expect("restart", song["restart"], RESTART_ORDER)
-    expect("orders", song["length"], 48)
-    expect("patterns", len(song["patterns"]), 39)
+    expect("orders", song["length"], len(ARRANGEMENT))
     expect("instruments", len(song["instruments"]), 9)
     expect("patterns used", sorted(set(song["orders"])), list(range(len(song["patterns"]))))
     for p, rows in enumerate(song["patterns"]):
@@ -173,6 +174,11 @@ def check(raw):
                 if ins > len(song["instruments"]):
                     problems.append(f"{where}: instrument {ins}")
     problems += check_tuning(song)
+    problems += checks.check_clashes(song)
+    drops = [o for o, order in enumerate(ARRANGEMENT) if order["drop"]]
+    problems += checks.check_drops(song, drops)
+    problems += checks.check_intro_end(song)
+    problems += checks.check_restarts(song)
     for i, ins in enumerate(song["instruments"]):
         where = f"instrument {i + 1}"
         if ins["loop"] != "none":

@@ -4,6 +4,7 @@ xmrender, whole or with only some parts sounding, and prints loudness per
 second, the level of each part and its clicks.
 
 Usage: measure.py [--xmrender PATH] [--seconds S] [--parts] [--clicks]
+                  [--spectrogram PNG]
 
 Loudness is K-weighted (LUFS); a part's level is its gated loudness over
 the stretch measured, with its 1-4 kHz share beside it. A click is a 5 ms
@@ -29,7 +30,7 @@ import make_song  # noqa: E402
 from compose import CHANNELS, ROWS, compose  # noqa: E402
 from xmfile import EMPTY, Module, write_module  # noqa: E402
 
-PART_CHANNELS = {"drums": 0, "bass": 1, "chords": 2, "lead": 3}
+PART_CHANNELS = {"drums": 0, "bass": 1, "chords": 2, "lead": 3, "hats": 4, "crash": 5}
 INSTRUMENT_NUMBERS = {"kick": 1, "snare": 2, "hat": 3, "cymbal": 4}
 
 
@@ -138,14 +139,29 @@ def click_count(x, rate):
     return int(np.count_nonzero(np.max(np.abs(frames), axis=1) > 10 ** (-40 / 20)))
 
 
+def spectrogram(x, rate, path):
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "song.wav")
+        with wave.open(wav, "wb") as w:
+            w.setnchannels(2)
+            w.setsampwidth(2)
+            w.setframerate(rate)
+            w.writeframes(np.rint(x * 32768).astype("<i2").tobytes())
+        subprocess.run(["sox", wav, "-n", "remix", "-", "spectrogram", "-x", "1200", "-y", "257",
+                        "-t", "invtro song", "-o", path], check=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--xmrender", default=os.path.join(ROOT, "build", "xmrender"))
     parser.add_argument("--seconds", type=float, default=2000 / 70)
     parser.add_argument("--parts", action="store_true", help="levels of solo parts")
     parser.add_argument("--clicks", action="store_true", help="clicks of solo parts")
+    parser.add_argument("--spectrogram", help="write the spectrogram of the render (sox)")
     args = parser.parse_args()
     rate, x, log = render(args.xmrender, module_bytes(), args.seconds)
+    if args.spectrogram:
+        spectrogram(x, rate, args.spectrogram)
     peak = float(np.max(np.abs(x)))
     print(f"whole: {gated_loudness(x, rate):.1f} LUFS, peak {20 * math.log10(peak):.1f} dBFS")
     print("per second:", " ".join(f"{v:.1f}" for v in loudness_per_second(x, rate)))

@@ -20,26 +20,33 @@ PROGRESSIONS = {
     "B": ["F", "G", "Em", "Am"],
     "C": ["Am", "Am", "F", "G"],
     "R": ["F", "G", "F", "G"],         # the run-up into a section
+    "S": ["Am", "G", "Am", "G"],       # the stop bar and its pick-up
     "D": ["Dm", "Am", "F", "G"],
 }
 
-# Drums, one hit per step on the shared drum channel:
-# K kick, k soft kick, S snare, g ghost snare (sample offset past the
-# thump), h hat, H accented hat, o open hat (cymbal cut short by a key-off),
-# C crash, r two snare hits in one step, . nothing.
+# Drums, per step, on three channels: the kick and snare, the hats, and
+# the crash. Each style is (kick and snare line, hat line, crash on the
+# bar's first step). Kick and snare: K kick, k soft kick, S snare, g ghost
+# snare (sample offset past the thump), r two snare hits in one step.
+# Hats: h hat, H accented hat, o open hat (the cymbal, cut by the next hat).
+# . is nothing.
 DRUMS = {
-    "none": "................",
-    "crash": "C...............",
-    "hats": "h.h.h.h.h.h.h.h.",
-    "four": "K.h.K.h.K.h.K.h.",
-    "fourx": "K.h.K.h.K.h.K.hH",
-    "beat": "K.o.S.o.K.o.S.oh",
-    "beat2": "K.hgS.h.K.hKS.hH",
-    "cbeat": "C...S.o.K.o.S.oh",
-    "fill": "K.h.S.hgS.SgSSSS",
-    "roll": "S.S.S.S.SSSSrrrr",
-    "half": "K.......S.......",
-    "halfh": "K...h...S...h.hh",
+    "none": ("................", "................", False),
+    "crash": ("................", "................", True),
+    "hats": ("................", "h.h.h.h.h.h.h.h.", False),
+    "four": ("K...K...K...K...", "..h...h...h...h.", False),
+    "fourx": ("K...K...K...K...", "..h...h...h.h.hH", False),
+    "beat": ("K...S...K...S...", "h.o.h.o.h.o.h.oh", False),
+    "cbeat": ("K...S...K...S...", "..o.h.o.h.o.h.oh", True),
+    "beat2": ("K..gS...K.kgS...", "h.hHh.o.h.hHh.oH", False),
+    "groove": ("K..kS..gK.K.S.g.", "hhHhhhohhhHhhhoH", False),
+    "cgroove": ("K..kS..gK.K.S.g.", "..Hhhhohhhhhhhoh", True),
+    "fill": ("K...S..gS.SgSSSS", "h.h.h.h.h.h.....", False),
+    "roll": ("S.S.S.S.SSSSrrrr", "................", False),
+    "half": ("K.......S.......", "................", False),
+    "halfh": ("K.......S.......", "....h.......h.hh", False),
+    "stop": ("K...............", "................", True),
+    "pickup": ("........S.SgSrrr", "................", False),
 }
 
 # Bass, per step: R root, O root an octave up, F fifth above, f fifth
@@ -54,7 +61,15 @@ BASS = {
     "drive": ".RRO.RRO.RRO.RRO",
     "gallop": ".RRF.RRO.RRF.ROR",
     "sync": "R..R..R.O..O..F.",
-    "slide": "R.RO.RO.R-/O-R.-/f",
+    "slide": "R.RO.RO.R-/O-R--/f",
+    "stop": "R-------........",
+}
+
+# Accents of the driving lines: a volume per step for each note of a
+# style, the sample's own volume where a step has none.
+BASS_ACCENTS = {
+    "drive": [0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 34, 44],
+    "gallop": [0, 42, 30, 38, 0, 42, 30, 40, 0, 42, 30, 38, 0, 42, 34, 44],
 }
 
 # Chords, per step: X stab on the pulse, x soft stab, P pad chord,
@@ -68,6 +83,7 @@ CHORD_RHYTHMS = {
     "stab8": "X.X.X.X.X.X.X.X.",
     "offstab": "..X...X...X...X.",
     "gate": "X.xxX.xxX.xxX.xX",
+    "hit": "X---------------",
 }
 
 # Melodies, 16 tokens per bar: a note (A5), /A5 glides into it (tone
@@ -98,6 +114,10 @@ MELODIES = {
         ". . . . . . . . . . . . . . . .",
         "G5 - A5 - G5 - /E5 - - - D5 - - - . .",
     ],
+    "stop": [
+        "A5 - - - - - - - - - - - > > > .",
+        ". . . . . . . . D5 - E5 - G5 - - -",
+    ] * 2,
     "rest": [". . . . . . . . . . . . . . . ."] * 4,
 }
 
@@ -105,75 +125,102 @@ MELODIES = {
 #   prog, half: the progression and which half of it (bars 1-2 or 3-4);
 #   drums, bass, chords: a rhythm name per bar;
 #   lead: (melody, instrument, octave shift, volume) or a special part:
-#     ("run", instrument, volume) arpeggio runs over the chords,
-#     ("riser",) a noise riser in the second bar.
-def _order(prog, half, drums, bass, chords, lead, chord_pan=None):
-    return dict(prog=prog, half=half, drums=drums, bass=bass, chords=chords,
-                lead=lead, chord_pan=chord_pan)
+#     ("run", instrument, volume) arpeggio runs over the chords;
+#   shift: a transposition in semitones of everything but the drums;
+#   riser: a noise riser over both bars, in place of the crashes;
+#   drop: the order a run-up falls into, which must open with a kick.
+def _order(prog, half, drums, bass, chords, lead, chord_pan=None, shift=0, riser=False,
+           drop=False):
+    return dict(prog=prog, half=half, drums=drums, bass=bass, chords=chords, lead=lead,
+                chord_pan=chord_pan, shift=shift, riser=riser, drop=drop)
 
 
 HOOK_KEYS = ("hook", "keys", 0, 0x34)
-HOOK_LEAD = ("hook", "lead", 0, 0x30)
-HOOK2_LEAD = ("hook2", "lead", 0, 0x30)
-ANSWER_LEAD = ("answer", "lead", 0, 0x2E)
+HOOK_LEAD = ("hook", "lead", 0, 0x26)
+HOOK2_LEAD = ("hook2", "lead", 0, 0x26)
+ANSWER_LEAD = ("answer", "lead", 0, 0x25)
 ANSWER_KEYS = ("answer", "keys", 0, 0x34)
-CALL_LEAD = ("call", "lead", 0, 0x30)
+CALL_LEAD = ("call", "lead", 0, 0x26)
+STOP_LEAD = ("stop", "lead", 0, 0x26)
 REST = ("rest", "lead", 0, 0)
+RUN = ("run", "lead", 0x1E)
+RUN_D = ("run", "lead", 0x20)
+LIFT = 2        # the last climax is a whole tone up
 
+# The intro plays the first 15 bars: the opening, the build, the run-up, the
+# drop into eight bars of the groove and the stop bar, on whose end the
+# intro closes; the song goes on from its pick-up.
 ARRANGEMENT = [
     # Opening: the pad and the hook on the soft keys, a crash, hats creeping in.
     _order("A", 0, ["crash", "hats"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
     # Build: four on the floor, the off-beat bass, the pulse stabs.
     _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
-    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], ("riser",)),
-    # The full groove with the hook.
-    _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
+    _order("R", 0, ["fourx", "roll"], ["drive", "drive"], ["stab", "stab"], ANSWER_KEYS,
+           riser=True),
+    # The drop: the full groove with the hook.
+    _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide",
+           drop=True),
     _order("A", 1, ["beat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
     _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["stab", "stab"], HOOK2_LEAD, "wide"),
     _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["stab", "stab"], HOOK2_LEAD, "wide"),
-    # The answer over the second progression.
-    _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
-    _order("B", 1, ["beat", "beat2"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
-    _order("B", 0, ["beat", "beat"], ["gallop", "gallop"], ["gate", "gate"], ("run", "lead", 0x26)),
-    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["gate", "gate"], ("run", "lead", 0x26)),
-    # Breakdown: no kick, the pad and the keys.
-    _order("A", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
+    # The stop bar, then a pick-up into the answer.
+    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD),
+    # The answer over the second progression, on the second groove.
+    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
+    _order("B", 1, ["groove", "beat2"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
+    _order("B", 0, ["groove", "groove"], ["gallop", "gallop"], ["gate", "gate"], RUN),
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["gate", "gate"], RUN),
+    # Breakdown: no kick, no bass at first, the pad and the keys.
+    _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
     _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], ("riser",)),
+    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], ANSWER_KEYS,
+           riser=True),
     # Climax: the hook again, the answer, with wider stabs.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide"),
+    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
+           drop=True),
     _order("A", 1, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide"),
     _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LEAD, "wide"),
     _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide"),
-    _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    _order("B", 1, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ("run", "lead", 0x26), "wide"),
-    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["stab", "stab"], ("run", "lead", 0x26), "wide"),
+    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+           "wide"),
+    _order("B", 1, ["groove", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+           "wide"),
+    _order("B", 0, ["groove", "beat2"], ["gallop", "gallop"], ["stab", "stab"], RUN, "wide"),
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], RUN, "wide"),
     # The bass takes the front: drums, syncopated bass, sparse stabs, calls.
-    _order("C", 0, ["cbeat", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
+    _order("C", 0, ["cbeat", "half"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
     _order("C", 1, ["beat", "beat2"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
-    _order("C", 0, ["beat", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
-    _order("C", 1, ["beat", "fill"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
+    _order("C", 0, ["groove", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
+    _order("C", 1, ["groove", "fill"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
     # Runs over a new progression.
-    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x28), "wide"),
-    _order("D", 1, ["beat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], ("run", "lead", 0x28), "wide"),
-    _order("D", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], ("run", "lead", 0x28), "wide"),
-    _order("D", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], ("run", "lead", 0x28), "wide"),
-    # Second breakdown and run-up.
+    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
+    _order("D", 1, ["beat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
+    _order("D", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], RUN_D, "wide"),
+    _order("D", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], RUN_D, "wide"),
+    # Second breakdown and run-up, a whole tone up into the last climax.
     _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
-    _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
-    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], ("riser",)),
-    # The last climax.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide"),
-    _order("A", 1, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide"),
-    _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LEAD, "wide"),
-    _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide"),
-    _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    _order("B", 1, ["beat", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD, "wide"),
-    # Outro: the first groove once more, then it thins out.
+    _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], ANSWER_KEYS,
+           shift=LIFT),
+    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], ANSWER_KEYS, shift=LIFT,
+           riser=True),
+    # The last climax, lifted.
+    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
+           shift=LIFT, drop=True),
+    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
+           shift=LIFT),
+    _order("A", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LEAD, "wide",
+           shift=LIFT),
+    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide",
+           shift=LIFT),
+    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+           "wide", shift=LIFT),
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LEAD,
+           "wide", shift=LIFT),
+    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+           "wide", shift=LIFT),
+    # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
     _order("A", 1, ["beat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),

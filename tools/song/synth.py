@@ -3,7 +3,7 @@
 Drums are rendered at the rate they play at on note C-5 (16725 Hz for the
 kick and snare, twice that for the cymbals, through a relative note of +12).
 Tonal samples are band-limited single cycles (or, for the pad, a loop of
-three slightly detuned saws) of the lengths in CYCLE. Short cycles keep the
+slightly detuned saws on the root, fifth and octave) of the lengths in CYCLE. Short cycles keep the
 Amiga periods of the high notes large, and so their tuning fine.
 """
 import math
@@ -81,15 +81,18 @@ def kick():
 
 
 def snare():
-    """A clap-like snare with a low thump under it, so that on the shared
-    drum channel it also stands in for the kick on the back beats."""
-    n = int(DRUM_RATE * 0.17)
+    """A clap-like snare with a low thump under it, so that on the kick's
+    channel it also stands in for the kick on the back beats; its tone and
+    rattle are driven into saturation for the crack."""
+    n = int(DRUM_RATE * 0.22)
     t = np.arange(n) / DRUM_RATE
     thump = np.sin(2 * math.pi * np.cumsum(70.0 + 90.0 * np.exp(-t / 0.02)) / DRUM_RATE)
-    thump *= np.exp(-t / 0.05) * 0.7
-    tone = (np.sin(2 * math.pi * 185 * t) + 0.6 * np.sin(2 * math.pi * 330 * t)) * np.exp(-t / 0.035) * 0.45
-    rattle = _highpass(_noise(n, 11), 0.25) * np.exp(-t / 0.07)
-    return _to_8bit(_fade_tail(thump + tone + rattle, 300), peak=124)
+    thump *= np.exp(-t / 0.05) * 0.6
+    tone = np.sin(2 * math.pi * 185 * t) + 0.6 * np.sin(2 * math.pi * 330 * t)
+    tone *= np.exp(-t / 0.035) * 0.5
+    rattle = _highpass(_noise(n, 11), 0.25) * (np.exp(-t / 0.11) + 0.8 * np.exp(-t / 0.012))
+    crack = np.tanh(2.5 * (tone + rattle)) * 0.8
+    return _to_8bit(_fade_tail(thump + crack, 400), peak=124)
 
 
 def hat():
@@ -101,8 +104,9 @@ def hat():
 
 def cymbal():
     """Steady bright noise, looped whole; the crash's decay and the open
-    hat's short ring both come from the instrument's envelope and fade-out."""
-    n = 3072
+    hat's short ring both come from the instrument's envelope and fade-out.
+    The loop is long (a quarter second) so that the tails do not flutter."""
+    n = 8192
     fizz = _highpass(_noise(n + 256, 31), 0.4)
     # Cross-fade the tail into the head so the loop seam does not click.
     head, tail = fizz[:256], fizz[n:n + 256]
@@ -149,15 +153,19 @@ def lead_half():
 
 
 def pad():
-    """Three saws of 63, 64 and 65 cycles in one 2048-frame loop: a slow
-    chorus beating at the loop rate."""
-    n = 2048
+    """Root, fifth and octave of soft saws in one 4096-frame loop, the roots
+    a little apart (127, 128 and 129 cycles, about 13 cents): an open chord
+    with a slow chorus, played without an arpeggio."""
+    n = 4096
     t = np.arange(n) / n
     wave = np.zeros(n)
     middle = n // CYCLE["pad"]
-    for cycles, phase in ((middle - 1, 0.3), (middle, 0.0), (middle + 1, 1.1)):
+    voices = ((middle - 1, 0.3, 0.7), (middle, 0.0, 1.0), (middle + 1, 1.1, 0.7),
+              (middle * 3 // 2, 0.5, 0.6), (middle * 2, 2.0, 0.35))
+    for cycles, phase, amp in voices:
         for h in range(1, 13):
-            wave += (1.0 / h) * math.exp(-h / 6.0) * np.sin(2 * math.pi * cycles * h * t + phase * h)
+            level = amp * math.exp(-h / 5.0) / h
+            wave += level * np.sin(2 * math.pi * cycles * h * t + phase * h)
     return _to_8bit(wave, peak=118)
 
 
