@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -39,6 +40,10 @@ void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    // The workers are the parallelism: each rasterises on its own thread,
+    // without a pool of Mesa's rasteriser threads beside it (the pictures
+    // are the same either way), unless the user chose a pool.
+    setenv("LP_NUM_THREADS", "0", 0);
     startIntroOffscreen();
     YuvConverter converter;
     if (!plan.pngFiles && renderersConvert && !yuvConverterCreate(converter)) {
