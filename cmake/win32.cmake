@@ -13,6 +13,11 @@ set(OPENGL_INCLUDE_DIR "")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # Small: nothing throws or asks for a type at run time, and unused functions
-# and data are dropped at the link, with the symbols stripped.
-add_compile_options(-fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+# are dropped at the link, with the symbols stripped. (Data is not given
+# sections of its own: the linker would then put zeroed tables in the file.)
+# The C runtime of the system formats text: mingw's own printf is 70 KB.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=0)
+add_compile_options(-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -ffunction-sections)
 add_link_options(-Wl,--gc-sections -s)
+# Whole-program optimisation brings the intro under its 160 KiB.
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
