@@ -7,7 +7,7 @@ Usage: measure.py [--xmrender PATH] [--seconds S] [--parts] [--clicks]
                   [--spectrogram PNG]
 
 Loudness is K-weighted (LUFS); a part's level is its gated loudness over
-the stretch measured, with its 1-4 kHz share beside it. A click is a 5 ms
+the stretch measured and its loudest 400 ms, with its 1-4 kHz share. A click is a 5 ms
 window whose energy above 6 kHz peaks louder than -40 dBFS, counted on a solo
 render, where nothing else hides it.
 """
@@ -108,13 +108,22 @@ def loudness_per_second(x, rate):
             for s in range(0, len(y) - rate + 1, rate)]
 
 
+def _block_powers(x, rate):
+    y = k_weighted(x, rate)
+    size, hop = int(0.4 * rate), int(0.1 * rate)
+    return np.array([np.sum(np.mean(y[s:s + size] ** 2, axis=0))
+                     for s in range(0, len(y) - size + 1, hop)])
+
+
+def loudest_moment(x, rate):
+    """The highest momentary (400 ms) loudness: for a drum, its hits."""
+    return _power_db(float(np.max(_block_powers(x, rate))))
+
+
 def gated_loudness(x, rate):
     """Integrated loudness: 400 ms blocks every 100 ms, gated at -70 LUFS and
     10 LU under the mean of the blocks that pass."""
-    y = k_weighted(x, rate)
-    size, hop = int(0.4 * rate), int(0.1 * rate)
-    blocks = np.array([np.sum(np.mean(y[s:s + size] ** 2, axis=0))
-                       for s in range(0, len(y) - size + 1, hop)])
+    blocks = _block_powers(x, rate)
     blocks = blocks[blocks > 10 ** ((-70 + 0.691) / 10)]
     if len(blocks) == 0:
         return -math.inf
@@ -170,7 +179,7 @@ def main():
     parts = list(PART_CHANNELS) + list(INSTRUMENT_NUMBERS)
     for part in parts if (args.parts or args.clicks) else []:
         rate, x, _ = render(args.xmrender, module_bytes(part), args.seconds)
-        line = f"{part:7s} {gated_loudness(x, rate):6.1f} LUFS"
+        line = f"{part:7s} {gated_loudness(x, rate):6.1f} LUFS, loudest {loudest_moment(x, rate):6.1f}"
         if args.parts:
             line += f"  1-4 kHz {band_share_db(x, rate, 1000, 4000):6.1f} dB"
         if args.clicks:

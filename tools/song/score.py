@@ -46,7 +46,7 @@ DRUMS = {
     "half": ("K.......S.......", "................", False),
     "halfh": ("K.......S.......", "....h.......h.hh", False),
     "stop": ("K...............", "................", True),
-    "pickup": ("........S.SgSrrr", "................", False),
+    "pickup": ("........S.SgSrrr", "h.h.h.h.........", False),
 }
 
 # Bass, per step: R root, O root an octave up, F fifth above, f fifth

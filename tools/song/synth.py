@@ -113,7 +113,7 @@ def cymbal():
     body = fizz[:n].copy()
     ramp = np.linspace(0.0, 1.0, 256)
     body[:256] = head * ramp + tail * (1 - ramp)
-    return _to_8bit(body, peak=96)
+    return _to_8bit(body, peak=118)
 
 
 def _additive(length, harmonics):
