@@ -17,8 +17,10 @@ struct Control {
     int64_t frequency = 1000000000;    // counts per second
     std::function<int64_t()> counter;  // empty: the steady clock, in nanoseconds
     std::function<bool(int32_t bitsPerPixel)> acceptDisplayMode;  // empty: every mode
-    std::function<bool(platform::Message&)> nextMessage;  // after the posted queue; empty: none
-    bool audioAvailable = true;                           // whether openWaveOut succeeds
+    // After the posted queue; empty: none. What it writes counts only when it
+    // returns true.
+    std::function<bool(platform::Message&)> nextMessage;
+    bool audioAvailable = true;              // whether openWaveOut succeeds
     std::function<uint32_t()> wavePosition;  // empty: bytes played since the write, by the clock
 };
 

@@ -128,10 +128,13 @@ void* getGlProcAddress(const char* name) {
     return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
 }
 
+// Whatever the script writes when it gives no message stays its own.
 bool peekMessage(Message& message) {
     if (emulated::takePosted(message)) return true;
-    if (offscreen::control.nextMessage && offscreen::control.nextMessage(message)) {
-        if (message.window == nullptr && message.message != wmQuit) message.window = &windowState;
+    Message taken{};
+    if (offscreen::control.nextMessage && offscreen::control.nextMessage(taken)) {
+        if (taken.window == nullptr && taken.message != wmQuit) taken.window = &windowState;
+        message = taken;
         return true;
     }
     return false;

@@ -9,6 +9,7 @@
 
 #include "platform/emulated_messages.h"
 #include "platform/platform.h"
+#include "platform/sdl2/sdl2_messages.h"
 
 namespace {
 
@@ -33,117 +34,6 @@ SDL_DisplayMode fullScreenMode;
 
 bool videoReady() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-// SDL key codes as Windows virtual-key codes.
-uintptr_t virtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return 0x41 + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
-    switch (key) {
-        case SDLK_ESCAPE:
-            return platform::vkEscape;
-        case SDLK_BACKSPACE:
-            return 0x08;
-        case SDLK_TAB:
-            return 0x09;
-        case SDLK_RETURN:
-            return 0x0D;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return 0x10;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return 0x11;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return 0x12;
-        case SDLK_PAUSE:
-            return 0x13;
-        case SDLK_SPACE:
-            return 0x20;
-        case SDLK_PAGEUP:
-            return 0x21;
-        case SDLK_PAGEDOWN:
-            return 0x22;
-        case SDLK_END:
-            return 0x23;
-        case SDLK_HOME:
-            return 0x24;
-        case SDLK_LEFT:
-            return 0x25;
-        case SDLK_UP:
-            return 0x26;
-        case SDLK_RIGHT:
-            return 0x27;
-        case SDLK_DOWN:
-            return 0x28;
-        case SDLK_INSERT:
-            return 0x2D;
-        case SDLK_DELETE:
-            return 0x2E;
-        default:
-            return 0;
-    }
-}
-
-// The character TranslateMessage would post for a key, or 0 for none.
-uintptr_t keyCharacter(uintptr_t vk) {
-    if (vk == platform::vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
-    if ((vk >= 0x30 && vk <= 0x39)) return vk;
-    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
-    return 0;
-}
-
-// Turns the next SDL event that has a Windows counterpart into a message.
-bool messageFromEvent(platform::Message& message) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        platform::Window window = mainWindowState.sdlWindow ? &mainWindowState : nullptr;
-        message = {window, platform::wmNull, 0, 0};
-        switch (event.type) {
-            case SDL_QUIT:
-                message.message = platform::wmClose;
-                return true;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    message.message = platform::wmClose;
-                    return true;
-                }
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    message.message = platform::wmPaint;
-                    return true;
-                }
-                break;
-            case SDL_KEYDOWN:
-                message.message = platform::wmKeyDown;
-                message.wParam = virtualKey(event.key.keysym.sym);
-                message.lParam = 1 | (event.key.repeat ? (1 << 30) : 0);
-                return true;
-            case SDL_KEYUP:
-                message.message = platform::wmKeyUp;
-                message.wParam = virtualKey(event.key.keysym.sym);
-                message.lParam = 1 | (1 << 30) | (1u << 31);
-                return true;
-            case SDL_MOUSEMOTION:
-                message.message = platform::wmMouseMove;
-                message.lParam = (event.motion.x & 0xFFFF) | ((event.motion.y & 0xFFFF) << 16);
-                return true;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    message.message = event.type == SDL_MOUSEBUTTONDOWN ? platform::wmLButtonDown
-                                                                        : platform::wmLButtonUp;
-                    message.wParam = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
-                    message.lParam = (event.button.x & 0xFFFF) | ((event.button.y & 0xFFFF) << 16);
-                    return true;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
 }
 
 // The looping wave-out buffer as the SDL audio callback plays it.
@@ -247,6 +137,7 @@ Window createWindow(Instance, const char*, const char* title, bool popup, int32_
     if (sdlWindow == nullptr) return nullptr;
     if (popup && fullScreenModeSet) SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
     mainWindowState.sdlWindow = sdlWindow;
+    sdl2::messageWindow = &mainWindowState;
     mainWindowState.record = {registeredProc, false, hideDestroyedWindow};
     return &mainWindowState;
 }
@@ -276,18 +167,6 @@ void swapBuffers(DeviceContext deviceContext) {
 }
 
 void* getGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
-
-bool peekMessage(Message& message) {
-    if (emulated::takePosted(message)) return true;
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
-    return messageFromEvent(message);
-}
-
-void translateMessage(const Message& message) {
-    if (message.message != wmKeyDown) return;
-    const uintptr_t character = keyCharacter(message.wParam);
-    if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
-}
 
 bool openWaveOut(WaveOut& device, int32_t rate) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

@@ -29,6 +29,7 @@ struct Script {
     int32_t ticksPerPass = 10;
     int32_t messagePass = -1;  // the pass whose peek takes the message
     platform::Message message{};
+    bool scribble = false;  // the other passes write a message of zeros and give none
     std::function<bool(int32_t)> acceptDisplayMode;  // empty: every mode
     bool audioAvailable = true;
     std::function<uint32_t()> wavePosition;  // the device's byte count; empty: by the clock
@@ -64,6 +65,7 @@ Script script;
             message = script.message;
             return true;
         }
+        if (script.scribble) message = {nullptr, platform::wmNull, 0, 0};
         return false;
     };
     static int instance;
@@ -109,6 +111,14 @@ TEST_F(RunTest, ClosingTheWindowEndsTheRunWithZero) {
 TEST_F(RunTest, OtherKeysDoNothingButTheirWParamIsTheStatus) {
     script.messagePass = 20;
     script.message = {nullptr, platform::wmKeyDown, 0x41, 0};
+    EXPECT_EXIT(runScript(), ExitedWithCode(0x41), "passes=201 swaps=202 ");
+}
+
+TEST_F(RunTest, PassesThatTakeNoMessageLeaveTheStatusToTheLastOneTaken) {
+    // As the desktop's events without a Windows counterpart do.
+    script.messagePass = 20;
+    script.message = {nullptr, platform::wmKeyDown, 0x41, 0};
+    script.scribble = true;
     EXPECT_EXIT(runScript(), ExitedWithCode(0x41), "passes=201 swaps=202 ");
 }
 
