@@ -120,6 +120,11 @@ echo "Error writing trailer of $last: No space left on device" >&2
 exit 1
 """
 
+QUITTING_FFMPEG = """#!/bin/sh
+/usr/bin/head -c 100000 > /dev/null
+exit 0
+"""
+
 
 class ErrorTest(CaptureCase):
     def setUp(self):
@@ -173,13 +178,20 @@ class ErrorTest(CaptureCase):
                 self.assertFailsLeavingNothing(capture(*args, "--jobs", "2"), 1, phrase)
 
     def test_ffmpeg_failing_midway_gives_its_last_message(self):
+        cases = [
+            (FAILING_FFMPEG, ["ffmpeg failed: Error writing trailer", "No space left on device"]),
+            # Ending with 0 before the last picture is a failure too.
+            (QUITTING_FFMPEG, ["ffmpeg stopped reading before the last picture"]),
+        ]
         fake = os.path.join(self.bin, "ffmpeg")
-        with open(fake, "w") as f:
-            f.write(FAILING_FFMPEG)
-        os.chmod(fake, os.stat(fake).st_mode | stat.S_IXUSR)
-        run = capture("--video", self.path("out", "intro.mp4"), "--jobs", "2", PATH=self.bin)
-        self.assertFailsLeavingNothing(run, 1, "ffmpeg failed: Error writing trailer",
-                                       "No space left on device")
+        for script, phrases in cases:
+            with self.subTest(phrases=phrases):
+                with open(fake, "w") as f:
+                    f.write(script)
+                os.chmod(fake, os.stat(fake).st_mode | stat.S_IXUSR)
+                run = capture("--video", self.path("out", "intro.mp4"), "--jobs", "2",
+                              PATH=self.bin)
+                self.assertFailsLeavingNothing(run, 1, *phrases)
 
 
 if __name__ == "__main__":

@@ -62,7 +62,7 @@ bool encode(VideoRun& run, Progress& progress) {
     std::string ffmpegReason;
     const bool ffmpegOk = finishFfmpeg(run.encoder, ffmpegReason);
     if (ffmpegGone || (picturesOk && workersOk && soundOk && !ffmpegOk)) {
-        run.reason = ffmpegReason;
+        run.reason = ffmpegOk ? "ffmpeg stopped reading before the last picture" : ffmpegReason;
     } else if (!picturesOk || !workersOk) {
         run.reason = workerReason;
     } else if (!soundOk) {
