@@ -1,7 +1,5 @@
 #include "audio/output.h"
 
-#include <cstdlib>
-
 #include "audio/voice.h"
 
 AudioOutput audioOutput = {};
@@ -20,24 +18,4 @@ void audioConfigure(int32_t rate) {
         voice = Voice{};
         voice.step = uint64_t{1} << 32;
     }
-}
-
-bool audioOpen(int32_t rate) {
-    audioClose();
-    audioOutput.rate = rate;
-    platform::WaveOut device = nullptr;
-    if (!platform::openWaveOut(device, rate)) {
-        return false;
-    }
-    audioOutput.device = device;
-    audioConfigure(rate);
-    return true;
-}
-
-void audioClose() {
-    platform::resetWaveOut(audioOutput.device);
-    platform::closeWaveOut(audioOutput.device);
-    // The device no longer loops the ring: its buffer can go.
-    std::free(audioOutput.ring.pcm);
-    audioOutput.ring.pcm = nullptr;
 }

@@ -1,11 +1,10 @@
-// The wave-out device, the output state with its rate-derived constants, and
-// the looping block ring that the device plays.
+// The output state that mixing needs: the rate and the constants derived
+// from it, and the looping block ring that the block filling mixes into.
+// The device that plays the ring is audio/device.h, a layer above.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-
-#include "platform/platform.h"
 
 struct Song;
 
@@ -32,17 +31,12 @@ struct BlockRing {
 };
 
 struct AudioOutput {
-    platform::WaveOut device;
     int32_t rate;         // Hz
     float invRate;        // 1 / rate
     int32_t rampLength;   // volume ramp in frames: rate x 128 / 44100
     float invRampLength;  // 1 / rampLength
     BlockRing ring;
     Song* song;  // being played; null when stopped
-    platform::Thread thread;
-    std::atomic<bool> stopRequested;       // main to thread: leave the loop
-    std::atomic<bool> mixing;              // thread to main: a block is being filled
-    std::atomic<bool> threadExited{true};  // thread to main: no thread inside its loop
 };
 
 extern AudioOutput audioOutput;
@@ -50,11 +44,6 @@ extern AudioOutput audioOutput;
 // Half the ring's length in milliseconds; the ring holds twice this.
 constexpr int32_t bufferMs = 1000;
 
-// Closes any earlier device, opens the default one at rate and sets up
-// what mixing needs (audioConfigure); false when the device does not open.
-bool audioOpen(int32_t rate);
-// Resets and closes the device, then releases the buffer it looped.
-void audioClose();
-// What mixing needs without a device: the rate and its constants, the ring
-// sizes, and the voice table cleared (every step 1.0).
+// What mixing needs, with or without a device: the rate and its constants,
+// the ring sizes, and the voice table cleared (every step 1.0).
 void audioConfigure(int32_t rate);

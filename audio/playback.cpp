@@ -6,17 +6,12 @@
 
 #include "audio/mixer.h"
 #include "audio/output.h"
-#include "audio/voice.h"
-#include "platform/platform.h"
 #include "replay/arith.h"
-#include "replay/channel.h"
 #include "replay/song.h"
 
 namespace {
 
-// The tempo constants, as the single-precision values they are kept in.
-constexpr float bpmScale = 0.4f;
-constexpr float msScale = 0.001f;
+// Milliseconds per second, as the single-precision value it is kept in.
 constexpr float secondMs = 1000.0f;
 
 void allocateRing(BlockRing& ring) {
@@ -32,12 +27,6 @@ void allocateRing(BlockRing& ring) {
 }
 
 }  // namespace
-
-void audioSetBpm(Song& song, int32_t bpm) {
-    song.bpm = bpm;
-    double seconds = 1000.0 / (bpm * static_cast<double>(bpmScale));
-    song.samplesPerTick = truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
-}
 
 void fillBlock() {
     AudioOutput& out = audioOutput;
@@ -73,31 +62,8 @@ void fillBlock() {
     ring.writeBlock = b + 1 < ring.blockCount ? b + 1 : 0;
 }
 
-void replayReset(Song& song) {
-    song.globalVolume = song.initialGlobalVolume;
-    song.nextOrder = -1;
-    song.nextRow = -1;
-    song.speed = song.defaultSpeed;
-    song.row = 0;
-    song.order = 0;
-    song.tickSamplesLeft = 0;
-    song.tick = 0;
-    song.elapsedMs = 0;
-    song.restartOrder = 1;
-    audioSetBpm(song, song.defaultBpm);
-    for (int32_t i = 0; i < song.channelCount && i < maxChannels; ++i) {
-        channels[i] = Channel{};
-        channels[i].voice = &voices[i];
-        channels[i].voiceIndex = i;
-    }
+void playbackPremix(Song& song) {
     audioOutput.song = &song;
-}
-
-bool playbackReset(Song* song) {
-    if (song == nullptr) {
-        return false;
-    }
-    replayReset(*song);
     BlockRing& ring = audioOutput.ring;
     allocateRing(ring);
     ring.reportBlock = 0;
@@ -105,95 +71,19 @@ bool playbackReset(Song* song) {
     do {
         fillBlock();
     } while (ring.writeBlock != 0);
-    return true;
 }
 
-bool audioStart(Song* song) {
-    if (song == nullptr) {
-        return false;
-    }
-    audioStop(song);
-    playbackReset(song);
-    AudioOutput& out = audioOutput;
-    BlockRing& ring = out.ring;
-    // The device starts on block 0 and loops the whole ring.
-    platform::writeWaveOutLooping(out.device, ring.pcm, static_cast<uint32_t>(ring.ringFrames) * 4);
-    out.stopRequested = false;
-    out.threadExited = false;
-    out.thread = platform::createTimeCriticalThread(streamThread, nullptr);
-    return true;
+void playbackRelease() {
+    BlockRing& ring = audioOutput.ring;
+    std::free(ring.mixAllocation);
+    ring.mixAllocation = nullptr;
+    ring.mix = nullptr;
+    audioOutput.song = nullptr;
+    delete[] ring.positions;
+    ring.positions = nullptr;
 }
 
-bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount) {
-    int32_t previous = play == 0 ? blockCount - 1 : play - 1;
-    return writeBlock != play && (writeBlock <= previous || (previous == 0 && writeBlock != 1));
-}
-
-uint32_t streamThread(void*) {
-    AudioOutput& out = audioOutput;
-    BlockRing& ring = out.ring;
-    // The device counts bytes in 32 bits, which wrap after about 6.8 hours
-    // at 44100 Hz; carried on in 64 bits the play block does not jump there.
-    uint64_t played = 0;
-    uint32_t lastPosition = 0;
-    while (!out.stopRequested) {
-        uint32_t position = platform::getWaveOutPosition(out.device);
-        played += static_cast<uint32_t>(position - lastPosition);
-        lastPosition = position;
-        uint64_t frames = played / 4;
-        int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) /
-                       ring.blockFrames;
-        while (refillDue(ring.writeBlock, play, ring.blockCount)) {
-            int32_t next = ring.reportBlock + 1;
-            ring.reportBlock = next < ring.blockCount ? next : 0;
-            out.mixing = true;
-            fillBlock();
-            out.mixing = false;
-        }
-        platform::sleep(5);
-    }
-    out.threadExited = true;
-    return 0;
-}
-
-bool audioStop(Song* song) {
-    if (song == nullptr) {
-        return false;
-    }
-    AudioOutput& out = audioOutput;
-    out.stopRequested = true;
-    while (out.mixing) {
-    }
-    if (out.thread != nullptr) {
-        while (!out.threadExited) {
-            platform::sleep(50);
-        }
-        out.thread = nullptr;
-    }
-    std::free(out.ring.mixAllocation);
-    out.ring.mixAllocation = nullptr;
-    out.ring.mix = nullptr;
-    // While the device still loops the ring this reports it as playing,
-    // which changes nothing.
-    platform::unprepareWaveOut(out.device);
-    out.song = nullptr;
-    delete[] out.ring.positions;
-    out.ring.positions = nullptr;
-    return true;
-}
-
-int32_t audioGetOrder() {
-    const BlockRing& ring = audioOutput.ring;
-    if (ring.positions == nullptr) {
-        return 0;
-    }
-    return ring.positions[ring.reportBlock].order.load(std::memory_order_relaxed);
-}
-
-int32_t audioGetRow() {
-    const BlockRing& ring = audioOutput.ring;
-    if (ring.positions == nullptr) {
-        return 0;
-    }
-    return ring.positions[ring.reportBlock].row.load(std::memory_order_relaxed);
+void playbackReleasePcm() {
+    std::free(audioOutput.ring.pcm);
+    audioOutput.ring.pcm = nullptr;
 }

@@ -1,8 +1,8 @@
 // The platform seam: everything the intro takes from Win32, WGL and WinMM,
 // in their terms. One backend implements it (sdl2/ for the Linux desktop,
-// offscreen/ for the capture tool and the tests, silent/ with a device that
-// never opens for the tools that only mix, win32/ for Windows); CMake links
-// exactly one. Nothing outside platform/ includes a system header of a
+// offscreen/ for the capture tool and the tests, win32/ for Windows); CMake
+// links exactly one, to the intro and its tests: the tools that only mix
+// link none. Nothing outside platform/ includes a system header of a
 // window system, and OpenGL 1.1 and GLU are called directly by the code that
 // draws, not through here.
 //

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/output.h"
-#include "audio/playback.h"
 #include "replay/channel.h"
 #include "replay/memfile.h"
 #include "replay/row.h"
@@ -407,9 +405,6 @@ bool songFree(Song* song) {
     if (song == nullptr) {
         return false;
     }
-    while (audioOutput.mixing) {
-    }
-    audioStop(song);
     if (song->instruments != nullptr) {
         for (int32_t i = 0; i < song->instrumentCount; ++i) {
             Instrument& instrument = song->instruments[i];

@@ -10,5 +10,6 @@ Song* songLoad();
 // Loads the module the memory file points at (memfileOpen); none when it is
 // refused, with the reason in reason when given.
 Song* songLoadCurrent(std::string* reason);
-// Stops playback and releases the song; false for none.
+// Releases the song; false for none. A song being played is stopped
+// first (audioStop), so that no block is mixed from it any more.
 bool songFree(Song* song);

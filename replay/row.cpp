@@ -1,6 +1,6 @@
 #include "replay/row.h"
 
-#include "audio/playback.h"
+#include "audio/tempo.h"
 #include "audio/voice_update.h"
 #include "replay/channel.h"
 #include "replay/effects.h"

@@ -4,8 +4,8 @@
 
 #include "assets/images.h"
 #include "assets/scene.h"
-#include "audio/output.h"
-#include "audio/playback.h"
+#include "audio/device.h"
+#include "audio/stream.h"
 #include "data/embedded.h"
 #include "platform/platform.h"
 #include "replay/loader.h"
@@ -107,6 +107,8 @@ void startupSound() {
 }
 
 void shutdownSound() {
+    // The streaming thread ends before the song it mixes from is freed.
+    audioStop(songHandle);
     songFree(songHandle);
     songHandle = nullptr;
     playbackRunning = false;

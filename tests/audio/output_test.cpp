@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/device.h"
 #include "audio/output.h"
 #include "audio/voice.h"
 

@@ -6,6 +6,8 @@
 
 #include "audio/output.h"
 #include "audio/playback.h"
+#include "audio/stream.h"
+#include "audio/tempo.h"
 #include "audio/voice.h"
 #include "replay/channel.h"
 #include "replay/loader.h"
@@ -58,7 +60,7 @@ struct TickCounter {
         ring.pcm = static_cast<int16_t*>(std::calloc(88400 * 2, sizeof(int16_t)));
         ring.writeBlock = 0;
     }
-    ~TickCounter() { audioStop(&song); }
+    ~TickCounter() { playbackRelease(); }
 };
 
 TEST(Playback, TicksFallOnExactFramesAcrossBlocks) {
@@ -117,13 +119,13 @@ TEST(Playback, TheReplayResetBindsZeroedChannels) {
     EXPECT_EQ(song.nextRow, -1);
     EXPECT_EQ(song.speed, 3);
     EXPECT_EQ(song.samplesPerTick, 882);
-    EXPECT_EQ(audioOutput.song, &song);
 }
 
 TEST(Playback, TheStartPreMixesTheWholeRing) {
     fixture::Player player(audibleModule());
     Song& song = *player.song;
-    ASSERT_TRUE(playbackReset(&song));
+    playbackPremix(song);
+    EXPECT_EQ(audioOutput.song, &song);
     const BlockRing& ring = audioOutput.ring;
     EXPECT_EQ(ring.writeBlock, 0);
     EXPECT_EQ(ring.reportBlock, 0);
@@ -144,12 +146,12 @@ TEST(Playback, TheStartPreMixesTheWholeRing) {
 
     // The same start on freshly cleared voices gives the same ring, bit for bit.
     audioConfigure(44100);
-    ASSERT_TRUE(playbackReset(&song));
+    replayReset(song);
+    playbackPremix(song);
     EXPECT_EQ(std::memcmp(first.data(), ring.pcm, first.size() * 2), 0);
     EXPECT_EQ(audioGetOrder(), 0);
     EXPECT_EQ(audioGetRow(), 0);
 
-    EXPECT_FALSE(playbackReset(nullptr));
     EXPECT_FALSE(audioStart(nullptr));
     EXPECT_FALSE(audioStop(nullptr));
     EXPECT_TRUE(audioStop(&song));

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "audio/output.h"
-#include "audio/playback.h"
+#include "audio/device.h"
+#include "audio/stream.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "replay/loader.h"
 #include "tests/replay/player.h"
@@ -74,7 +75,7 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     EXPECT_EQ(offscreen::record.waveWrites, 1);
     EXPECT_EQ(ring.writeBlock, 0);
     EXPECT_EQ(ring.reportBlock, 0);
-    EXPECT_FALSE(audioOutput.threadExited);
+    EXPECT_FALSE(audioDevice.threadExited);
 
     // Nothing is due while the device plays block 0.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -98,8 +99,8 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     EXPECT_TRUE(eventually([&] { return ring.reportBlock == 2; }));
     EXPECT_EQ(audioGetRow(), 34);  // block 2 of the second turn: 104 ticks begun
 
-    EXPECT_TRUE(songFree(song));
-    EXPECT_TRUE(audioOutput.threadExited);
+    EXPECT_TRUE(audioStop(song));
+    EXPECT_TRUE(audioDevice.threadExited);
     EXPECT_EQ(ring.writeBlock, 2);  // read once the thread has left
     EXPECT_EQ(audioOutput.song, nullptr);
     devicePosition = blockBytes * 40;
@@ -107,6 +108,7 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     EXPECT_EQ(ring.reportBlock, 2) << "no block is filled after the stop";
     Song dummy = {};
     EXPECT_TRUE(audioStop(&dummy)) << "a second stop frees nothing twice";
+    EXPECT_TRUE(songFree(song));
 
     audioClose();
     EXPECT_EQ(offscreen::record.waveResets, 2);  // the close inside audioOpen, then this one
@@ -132,6 +134,7 @@ TEST(Stream, TheDevicesByteCountWrapsWithoutAJump) {
     EXPECT_TRUE(eventually([&] { return ring.reportBlock == 41; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(ring.reportBlock, 41);
+    EXPECT_TRUE(audioStop(song));
     EXPECT_TRUE(songFree(song));
     audioClose();
     offscreen::reset();

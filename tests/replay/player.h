@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "audio/output.h"
-#include "audio/playback.h"
 #include "audio/voice.h"
 #include "replay/channel.h"
 #include "replay/loader.h"
+#include "replay/reset.h"
 #include "replay/row.h"
 #include "tests/replay/xm_fixture.h"
 

@@ -18,6 +18,7 @@
 #include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
+#include "replay/reset.h"
 #include "tests/replay/xm_fixture.h"
 
 namespace fs = std::filesystem;
@@ -129,9 +130,11 @@ std::vector<int16_t> premixedRing(const std::vector<uint8_t>& module) {
         return {};
     }
     audioConfigure(44100);
-    playbackReset(song);
+    replayReset(*song);
+    playbackPremix(*song);
     const BlockRing& ring = audioOutput.ring;
     std::vector<int16_t> pcm(ring.pcm, ring.pcm + static_cast<size_t>(ring.ringFrames) * 2);
+    playbackRelease();
     songFree(song);
     return pcm;
 }

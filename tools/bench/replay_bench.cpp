@@ -13,6 +13,7 @@
 #include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
+#include "replay/reset.h"
 #include "replay/row.h"
 #include "replay/song.h"
 
@@ -66,11 +67,13 @@ void BM_fillBlock(benchmark::State& state) {
         return;
     }
     audioConfigure(44100);
-    playbackReset(song);
+    replayReset(*song);
+    playbackPremix(*song);
     for (auto _ : state) {
         fillBlock();
     }
     state.SetItemsProcessed(state.iterations() * audioOutput.ring.blockFrames);
+    playbackRelease();
     songFree(song);
 }
 BENCHMARK(BM_fillBlock)->DenseRange(0, songCount - 1);

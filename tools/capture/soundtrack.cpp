@@ -7,6 +7,7 @@
 #include "audio/playback.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
+#include "replay/reset.h"
 #include "replay/song.h"
 #include "tools/common/wav_file.h"
 
@@ -20,7 +21,8 @@ bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std
     audioConfigure(soundtrackRate);
     // The start of playback pre-mixes the whole ring, as the intro does; its
     // blocks are the first two seconds, then each refill follows in order.
-    playbackReset(song);
+    replayReset(*song);
+    playbackPremix(*song);
     const BlockRing& ring = audioOutput.ring;
     int64_t written = 0;
     bool going = true;
@@ -38,8 +40,9 @@ bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std
         fillBlock();
         hand(block);
     }
+    playbackRelease();
+    playbackReleasePcm();
     songFree(song);
-    audioClose();
     if (!going) reason = "the soundtrack's output stopped";
     return going;
 }

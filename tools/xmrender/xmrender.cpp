@@ -15,6 +15,7 @@
 #include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
+#include "replay/reset.h"
 #include "replay/row.h"
 #include "replay/song.h"
 #include "tools/xmrender/ignored_commands.h"
@@ -267,7 +268,8 @@ int main(int argc, char** argv) {
 
     // The start of playback pre-mixes the whole ring, as the intro does;
     // its blocks are the first two seconds of the file.
-    playbackReset(song);
+    replayReset(*song);
+    playbackPremix(*song);
     const BlockRing& ring = audioOutput.ring;
     uint64_t written = 0;
     auto stopFrame = [&]() {
@@ -305,8 +307,9 @@ int main(int argc, char** argv) {
                 !onceThrough  ? " (as asked)"
                 : watch.ended ? " (once through)"
                               : " (20-minute limit; the song did not come back round)");
+    playbackRelease();
+    playbackReleasePcm();
     songFree(song);
-    audioClose();
     if (!wavFinish(wav)) {
         std::fprintf(stderr, "xmrender: %s: cannot write: %s\n", options.output.c_str(),
                      std::strerror(errno));

@@ -1,0 +1,95 @@
+#include "audio/stream.h"
+
+#include <cstdint>
+
+#include "audio/device.h"
+#include "audio/output.h"
+#include "audio/playback.h"
+#include "platform/platform.h"
+#include "replay/reset.h"
+
+bool audioStart(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    audioStop(song);
+    replayReset(*song);
+    playbackPremix(*song);
+    BlockRing& ring = audioOutput.ring;
+    // The device starts on block 0 and loops the whole ring.
+    platform::writeWaveOutLooping(audioDevice.device, ring.pcm,
+                                  static_cast<uint32_t>(ring.ringFrames) * 4);
+    audioDevice.stopRequested = false;
+    audioDevice.threadExited = false;
+    audioDevice.thread = platform::createTimeCriticalThread(streamThread, nullptr);
+    return true;
+}
+
+bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount) {
+    int32_t previous = play == 0 ? blockCount - 1 : play - 1;
+    return writeBlock != play && (writeBlock <= previous || (previous == 0 && writeBlock != 1));
+}
+
+uint32_t streamThread(void*) {
+    AudioDevice& device = audioDevice;
+    BlockRing& ring = audioOutput.ring;
+    // The device counts bytes in 32 bits, which wrap after about 6.8 hours
+    // at 44100 Hz; carried on in 64 bits the play block does not jump there.
+    uint64_t played = 0;
+    uint32_t lastPosition = 0;
+    while (!device.stopRequested) {
+        uint32_t position = platform::getWaveOutPosition(device.device);
+        played += static_cast<uint32_t>(position - lastPosition);
+        lastPosition = position;
+        uint64_t frames = played / 4;
+        int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) /
+                       ring.blockFrames;
+        while (refillDue(ring.writeBlock, play, ring.blockCount)) {
+            int32_t next = ring.reportBlock + 1;
+            ring.reportBlock = next < ring.blockCount ? next : 0;
+            device.mixing = true;
+            fillBlock();
+            device.mixing = false;
+        }
+        platform::sleep(5);
+    }
+    device.threadExited = true;
+    return 0;
+}
+
+bool audioStop(Song* song) {
+    if (song == nullptr) {
+        return false;
+    }
+    AudioDevice& device = audioDevice;
+    device.stopRequested = true;
+    while (device.mixing) {
+    }
+    if (device.thread != nullptr) {
+        while (!device.threadExited) {
+            platform::sleep(50);
+        }
+        device.thread = nullptr;
+    }
+    // While the device still loops the ring this reports it as playing,
+    // which changes nothing.
+    platform::unprepareWaveOut(device.device);
+    playbackRelease();
+    return true;
+}
+
+int32_t audioGetOrder() {
+    const BlockRing& ring = audioOutput.ring;
+    if (ring.positions == nullptr) {
+        return 0;
+    }
+    return ring.positions[ring.reportBlock].order.load(std::memory_order_relaxed);
+}
+
+int32_t audioGetRow() {
+    const BlockRing& ring = audioOutput.ring;
+    if (ring.positions == nullptr) {
+        return 0;
+    }
+    return ring.positions[ring.reportBlock].row.load(std::memory_order_relaxed);
+}

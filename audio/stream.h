@@ -1,0 +1,25 @@
+// Playback on the device: the start with its pre-mix of the whole ring, the
+// looping write and the streaming thread that refills what the device has
+// played; the stop; and the song position of the block being heard.
+#pragma once
+
+#include <cstdint>
+
+struct Song;
+
+// Starts the song on the device: the replay reset and the pre-mix, then the
+// looping write and the streaming thread. False for a null song.
+bool audioStart(Song* song);
+// Stops whatever is playing: the streaming thread ends, then the mixing
+// buffers are released; false for a null song. Comes before songFree.
+bool audioStop(Song* song);
+// The order and row at the end of the block being heard.
+int32_t audioGetOrder();
+int32_t audioGetRow();
+
+// The streaming thread: every 5 ms it asks the device which block it plays
+// and refills the blocks the device has finished since its last pass.
+uint32_t streamThread(void* argument);
+// Whether the refill pass goes on to block writeBlock while the device
+// plays block play.
+bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount);

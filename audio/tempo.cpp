@@ -1,0 +1,19 @@
+#include "audio/tempo.h"
+
+#include "audio/output.h"
+#include "replay/arith.h"
+#include "replay/song.h"
+
+namespace {
+
+// The tempo constants, as the single-precision values they are kept in.
+constexpr float bpmScale = 0.4f;
+constexpr float msScale = 0.001f;
+
+}  // namespace
+
+void audioSetBpm(Song& song, int32_t bpm) {
+    song.bpm = bpm;
+    double seconds = 1000.0 / (bpm * static_cast<double>(bpmScale));
+    song.samplesPerTick = truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
+}
