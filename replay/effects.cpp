@@ -420,11 +420,11 @@ void effectRow(Song& song, Channel& channel, const Sample& sample, const Instrum
 }
 
 void processTick(Song& song) {
-    const uint8_t* cell = currentRowCells(song);
+    const Cell* cell = currentRowCells(song);
     if (cell == nullptr) {
         return;
     }
-    for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
+    for (int32_t k = 0; k < song.channelCount; ++k, ++cell) {
         Channel& channel = channels[k];
         const Instrument* instrument;
         const Sample* sample;
@@ -441,8 +441,8 @@ void processTick(Song& song) {
                          updPanning);
         }
         fadeOutStep(channel, *instrument);
-        volumeColumnTick(channel, cell[2]);
-        effectTick(song, channel, *sample, cell[3], cell[4]);
+        volumeColumnTick(channel, cell->volume);
+        effectTick(song, channel, *sample, cell->effect, cell->parameter);
         autoVibratoStep(channel, *instrument);
         voiceUpdate(channel, sample, song);
     }

@@ -125,33 +125,35 @@ bool loadPattern(Song& song, int32_t index, std::string* reason) {
     if (packedSize > 0 && cellCount > bytesLeft()) {
         return refuse(reason, "the file ends inside the cells of pattern %d", index);
     }
-    pattern.cells = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(cellCount), cellBytes));
+    pattern.cells = static_cast<Cell*>(std::calloc(static_cast<size_t>(cellCount), sizeof(Cell)));
     if (packedSize == 0) {
         return true;
     }
-    uint8_t* cell = pattern.cells;
-    for (int32_t c = 0; c < cellCount; ++c, cell += cellBytes) {
+    for (int32_t c = 0; c < cellCount; ++c) {
+        uint8_t bytes[5] = {};
         uint8_t first = 0;
         if (!readExact(&first, 1)) {
             return refuse(reason, "the file ends inside the cells of pattern %d", index);
         }
         if (first & 0x80) {
-            for (int32_t field = 0; field < cellBytes; ++field) {
-                if ((first & (1 << field)) && !readExact(&cell[field], 1)) {
+            for (int32_t field = 0; field < 5; ++field) {
+                if ((first & (1 << field)) && !readExact(&bytes[field], 1)) {
                     return refuse(reason, "the file ends inside the cells of pattern %d", index);
                 }
             }
         } else {
-            cell[0] = first;
-            if (!readExact(cell + 1, 4)) {
+            bytes[0] = first;
+            if (!readExact(bytes + 1, 4)) {
                 return refuse(reason, "the file ends inside the cells of pattern %d", index);
             }
         }
-        if (cell[0] == 97) {
-            cell[0] = keyOffNote;
+        Cell& cell = pattern.cells[c];
+        cell = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
+        if (cell.note == 97) {
+            cell.note = keyOffNote;
         }
-        if (cell[1] > 128) {
-            cell[1] = 0;
+        if (cell.instrument > 128) {
+            cell.instrument = 0;
         }
     }
     return true;
@@ -372,7 +374,7 @@ bool loadSong(Song& song, std::string* reason) {
     for (int32_t p = storedPatterns; p < song.usedPatternCount; ++p) {
         song.patterns[p].rows = 64;
         song.patterns[p].cells =
-            static_cast<uint8_t*>(std::calloc(size_t{64} * song.channelCount, cellBytes));
+            static_cast<Cell*>(std::calloc(size_t{64} * song.channelCount, sizeof(Cell)));
     }
 
     song.instruments = static_cast<Instrument*>(

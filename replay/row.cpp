@@ -77,17 +77,17 @@ void processRow(Song& song) {
     song.nextRow = -1;
     song.nextOrder = -1;
     bool jumped = false;
-    const uint8_t* cell = currentRowCells(song);
+    const Cell* cell = currentRowCells(song);
     if (cell == nullptr) {
         return;
     }
-    for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
+    for (int32_t k = 0; k < song.channelCount; ++k, ++cell) {
         Channel& channel = channels[k];
-        uint8_t note = cell[0];
-        uint8_t instrumentByte = cell[1];
-        uint8_t volumeByte = cell[2];
-        uint8_t effect = cell[3];
-        uint8_t parameter = cell[4];
+        uint8_t note = cell->note;
+        uint8_t instrumentByte = cell->instrument;
+        uint8_t volumeByte = cell->volume;
+        uint8_t effect = cell->effect;
+        uint8_t parameter = cell->parameter;
         bool portaRow =
             effect == effectTonePorta || effect == effectTonePortaSlide || volumeByte >= 0xF0;
         if (instrumentByte != 0 && !portaRow) {

@@ -11,13 +11,21 @@ struct Song;
 // The replayer's tick entry, called once per tick by the block filling.
 using TickFunction = void (*)(Song& song);
 
-// One pattern cell: note, instrument, volume byte, effect, parameter.
-constexpr int32_t cellBytes = 5;
 constexpr uint8_t keyOffNote = 255;  // note byte of a key-off (the file's 97)
 
+// One pattern cell, a byte for each column of the file.
+struct Cell {
+    uint8_t note;        // 0 none, 1..96 notes, keyOffNote
+    uint8_t instrument;  // 0 none, 1..128
+    uint8_t volume;      // the volume column's byte
+    uint8_t effect;      // effect number
+    uint8_t parameter;   // effect parameter
+};
+static_assert(sizeof(Cell) == 5, "a cell is 5 bytes");
+
 struct Pattern {
-    int32_t rows;    // rows in the pattern
-    uint8_t* cells;  // rows x channelCount cells, row-major; null when empty
+    int32_t rows;  // rows in the pattern
+    Cell* cells;   // rows x channelCount cells, row-major; null when empty
 };
 
 struct EnvelopePoint {
@@ -107,10 +115,10 @@ inline const Pattern& currentPattern(const Song& song) {
 
 // The cells of the current row, one per channel; null when the pattern has
 // no cell data or the song no channels, and the row then does nothing.
-inline const uint8_t* currentRowCells(const Song& song) {
+inline const Cell* currentRowCells(const Song& song) {
     const Pattern& pattern = currentPattern(song);
     if (pattern.cells == nullptr || song.channelCount <= 0) {
         return nullptr;
     }
-    return pattern.cells + song.row * song.channelCount * cellBytes;
+    return pattern.cells + song.row * song.channelCount;
 }

@@ -25,8 +25,8 @@ struct Loaded {
         song = fixture::load(bytes, &reason);
     }
     ~Loaded() { songFree(song); }
-    const uint8_t* cell(int pattern, int row, int channel) const {
-        return song->patterns[pattern].cells + (row * song->channelCount + channel) * cellBytes;
+    const Cell& cell(int pattern, int row, int channel) const {
+        return song->patterns[pattern].cells[row * song->channelCount + channel];
     }
     const Sample& sample(int instrument, int s = 0) const {
         return *song->instruments[instrument].samples[s];
@@ -51,7 +51,7 @@ TEST(Loader, UnpacksPatternCells) {
     const uint8_t expected[4][5] = {
         {49, 3, 0, 0, 0}, {0, 0, 0, 0x0F, 0x06}, {0, 0, 0, 0, 0x22}, {61, 0, 0x40, 0x0C, 0x20}};
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(std::memcmp(loaded.cell(0, c / 2, c % 2), expected[c], 5), 0) << "cell " << c;
+        EXPECT_EQ(std::memcmp(&loaded.cell(0, c / 2, c % 2), expected[c], 5), 0) << "cell " << c;
     }
 }
 
@@ -61,10 +61,10 @@ TEST(Loader, KeyOffAndInstrumentBytes) {
     fixture::cell(draft, 0, 1, 0) = {96, 128, 0, 0, 0};
     Loaded loaded(draft);
     ASSERT_NE(loaded.song, nullptr) << loaded.reason;
-    EXPECT_EQ(loaded.cell(0, 0, 0)[0], keyOffNote);
-    EXPECT_EQ(loaded.cell(0, 0, 0)[1], 0);
-    EXPECT_EQ(loaded.cell(0, 1, 0)[0], 96);
-    EXPECT_EQ(loaded.cell(0, 1, 0)[1], 128);
+    EXPECT_EQ(loaded.cell(0, 0, 0).note, keyOffNote);
+    EXPECT_EQ(loaded.cell(0, 0, 0).instrument, 0);
+    EXPECT_EQ(loaded.cell(0, 1, 0).note, 96);
+    EXPECT_EQ(loaded.cell(0, 1, 0).instrument, 128);
 }
 
 TEST(Loader, PatternCountsAndMissingPatterns) {

@@ -10,9 +10,8 @@
 
 namespace fixture {
 
-struct Cell {
-    uint8_t note = 0, instrument = 0, volume = 0, effect = 0, parameter = 0;
-};
+// The cells the drafts hold are the replay's own.
+using Cell = ::Cell;
 
 struct PatternDraft {
     int32_t rows = 64;

@@ -77,13 +77,13 @@ std::vector<IgnoredCommand> findIgnoredCommands(const Song& song) {
         }
         for (int32_t row = 0; row < pattern.rows; ++row) {
             std::set<std::string> inRow;
-            const uint8_t* cell = pattern.cells + row * song.channelCount * cellBytes;
-            for (int32_t k = 0; k < song.channelCount; ++k, cell += cellBytes) {
-                std::string effect = ignoredEffect(cell[3], cell[4]);
+            const Cell* cell = pattern.cells + row * song.channelCount;
+            for (int32_t k = 0; k < song.channelCount; ++k, ++cell) {
+                std::string effect = ignoredEffect(cell->effect, cell->parameter);
                 if (!effect.empty()) {
                     inRow.insert(effect);
                 }
-                std::string volume = ignoredVolume(cell[2]);
+                std::string volume = ignoredVolume(cell->volume);
                 if (!volume.empty()) {
                     inRow.insert(volume);
                 }
