@@ -33,7 +33,10 @@ std::vector<std::string> ffmpegArguments(const std::string& ffmpeg, int32_t fps,
         "-f", "s16le", "-ar", "44100", "-ac", "2", "-i", "pipe:3",
         "-map", "0:v:0", "-map", "1:a:0",
         "-c:v", "libx264", "-preset", videoPreset, "-crf", "18", "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k",
+        // ffmpeg's fast AAC coder: its default runs in ffmpeg's one main
+        // thread beside the pictures' intake and held the whole capture back
+        // by 0.7 s; at 192 kb/s the fast one loses little
+        "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k",
         // the index first, so that a browser plays the file as it arrives
         "-movflags", "+faststart", "-f", "mp4", path,
     };
