@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/voice.h"
-#include "audio/voice_update.h"
+#include "replay/channel_tick.h"
 #include "replay/envelope.h"
 #include "replay/pitch.h"
 
@@ -245,6 +245,95 @@ void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effe
     }
 }
 
+// Keeps a nonzero parameter in an effect's memory: a zero one repeats the last.
+template <typename Memory>
+void keepNonzero(Memory& memory, uint8_t parameter) {
+    if (parameter != 0) {
+        memory = parameter;
+    }
+}
+
+// The row tick of the tone portaments (3 and 5): the note is the new
+// target, and neither the pitch jumps nor the voice restarts.
+void tonePortaRow(Channel& channel) {
+    channel.portaTarget = channel.notePeriod;
+    channel.updateFlags &= ~(updFrequency | updRestart);
+}
+
+void vibratoRow(Channel& channel, uint8_t x, uint8_t y) {
+    keepNonzero(channel.vibratoSpeed, x);
+    keepNonzero(channel.vibratoDepth, y);
+    vibratoApply(channel);
+}
+
+void tremoloRow(Channel& channel, uint8_t x, uint8_t y) {
+    keepNonzero(channel.tremoloSpeed, x);
+    keepNonzero(channel.tremoloDepth, y);
+}
+
+void setPanning(Channel& channel, uint8_t parameter) {
+    channel.panning = parameter;
+    channel.updateFlags |= updPanning;
+}
+
+// C and G: the channel's or the song's volume, at most 64.
+void setVolume(Channel& channel, int32_t& volume, uint8_t parameter) {
+    volume = parameter > 64 ? 64 : parameter;
+    channel.updateFlags |= updVolume;
+}
+
+// An offset inside the sample's frames starts the next restart there; one
+// past them silences the voice instead of restarting it.
+void sampleOffsetRow(Channel& channel, const Sample& sample, uint8_t parameter) {
+    keepNonzero(channel.offsetMemory, parameter);
+    uint32_t offset = static_cast<uint32_t>(channel.offsetMemory * 256);
+    if (offset < sample.loopStart + sample.loopLength) {
+        channel.voice->startOffset = offset;
+    } else {
+        channel.updateFlags &= ~updRestart;
+        channel.updateFlags |= updStop;
+    }
+}
+
+void envelopePositionRow(Channel& channel, const Instrument& instrument, uint8_t parameter) {
+    if (instrument.volType & envelopeOn) {
+        setEnvelopePosition(channel, instrument, parameter);
+    }
+}
+
+void panningSlideRow(Channel& channel, uint8_t parameter) {
+    if (parameter != 0) {
+        channel.panningSlideMemory = parameter;
+        channel.updateFlags |= updPanning;
+    }
+}
+
+void multiRetrigRow(Channel& channel, uint8_t x, uint8_t y) {
+    if (x != 0 || y != 0) {
+        channel.retrigVolumeMode = x;
+        channel.retrigInterval = y;
+    }
+}
+
+void tremorRow(Channel& channel, uint8_t x, uint8_t y) {
+    if (x != 0 || y != 0) {
+        channel.tremorOn = static_cast<uint8_t>(x + 1);
+        channel.tremorOff = static_cast<uint8_t>(y + 1);
+    }
+    tremorStep(channel);
+}
+
+// X1y moves the period up by y (or the last y), X2y down; other x nothing.
+void extraFinePortaRow(Channel& channel, uint8_t x, uint8_t y) {
+    if (x == 1) {
+        keepNonzero(channel.xfineUpMemory, y);
+        channel.period -= channel.xfineUpMemory;
+    } else if (x == 2) {
+        keepNonzero(channel.xfineDownMemory, y);
+        channel.period += channel.xfineDownMemory;
+    }
+}
+
 }  // namespace
 
 void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
@@ -297,125 +386,46 @@ void effectRow(Song& song, Channel& channel, const Sample& sample, const Instrum
     uint8_t y = parameter & 15;
     switch (effect) {
         case effectPortaUp:
-            if (parameter != 0) {
-                channel.portaUpMemory = parameter;
-            }
-            break;
+            return keepNonzero(channel.portaUpMemory, parameter);
         case effectPortaDown:
-            if (parameter != 0) {
-                channel.portaDownMemory = parameter;
-            }
-            break;
+            return keepNonzero(channel.portaDownMemory, parameter);
         case effectTonePorta:
-            if (parameter != 0) {
-                channel.portaSpeed = parameter;
-            }
-            channel.portaTarget = channel.notePeriod;
-            channel.updateFlags &= ~(updFrequency | updRestart);
-            break;
+            keepNonzero(channel.portaSpeed, parameter);
+            return tonePortaRow(channel);
         case effectVibrato:
-            if (x != 0) {
-                channel.vibratoSpeed = x;
-            }
-            if (y != 0) {
-                channel.vibratoDepth = y;
-            }
-            vibratoApply(channel);
-            break;
+            return vibratoRow(channel, x, y);
         case effectTonePortaSlide:
-            channel.portaTarget = channel.notePeriod;
-            if (parameter != 0) {
-                channel.volumeSlideMemory = parameter;
-            }
-            channel.updateFlags &= ~(updFrequency | updRestart);
-            break;
+            keepNonzero(channel.volumeSlideMemory, parameter);
+            return tonePortaRow(channel);
         case effectVibratoSlide:
-            if (parameter != 0) {
-                channel.volumeSlideMemory = parameter;
-            }
-            vibratoApply(channel);
-            break;
+            keepNonzero(channel.volumeSlideMemory, parameter);
+            return vibratoApply(channel);
         case effectTremolo:
-            if (x != 0) {
-                channel.tremoloSpeed = x;
-            }
-            if (y != 0) {
-                channel.tremoloDepth = y;
-            }
-            break;
+            return tremoloRow(channel, x, y);
         case effectSetPanning:
-            channel.panning = parameter;
-            channel.updateFlags |= updPanning;
-            break;
+            return setPanning(channel, parameter);
         case effectSampleOffset:
-            if (parameter != 0) {
-                channel.offsetMemory = parameter;
-            }
-            if (static_cast<uint32_t>(channel.offsetMemory * 256) <
-                sample.loopStart + sample.loopLength) {
-                channel.voice->startOffset = static_cast<uint32_t>(channel.offsetMemory * 256);
-            } else {
-                channel.updateFlags &= ~updRestart;
-                channel.updateFlags |= updStop;
-            }
-            break;
+            return sampleOffsetRow(channel, sample, parameter);
         case effectVolumeSlide:
-            if (parameter != 0) {
-                channel.volumeSlideMemory = parameter;
-            }
-            break;
+            return keepNonzero(channel.volumeSlideMemory, parameter);
         case effectSetVolume:
-            channel.volume = parameter > 64 ? 64 : parameter;
-            channel.updateFlags |= updVolume;
-            break;
+            return setVolume(channel, channel.volume, parameter);
         case effectGlobalVolume:
-            song.globalVolume = parameter > 64 ? 64 : parameter;
-            channel.updateFlags |= updVolume;
-            break;
+            return setVolume(channel, song.globalVolume, parameter);
         case effectGlobalVolumeSlide:
-            if (parameter != 0) {
-                song.globalVolumeSlide = parameter;
-            }
-            break;
+            return keepNonzero(song.globalVolumeSlide, parameter);
         case effectEnvelopePosition:
-            if (instrument.volType & envelopeOn) {
-                setEnvelopePosition(channel, instrument, parameter);
-            }
-            break;
+            return envelopePositionRow(channel, instrument, parameter);
         case effectPanningSlide:
-            if (parameter != 0) {
-                channel.panningSlideMemory = parameter;
-                channel.updateFlags |= updPanning;
-            }
-            break;
+            return panningSlideRow(channel, parameter);
         case effectMultiRetrig:
-            if (parameter != 0) {
-                channel.retrigVolumeMode = x;
-                channel.retrigInterval = y;
-            }
-            break;
+            return multiRetrigRow(channel, x, y);
         case effectTremor:
-            if (parameter != 0) {
-                channel.tremorOn = static_cast<uint8_t>(x + 1);
-                channel.tremorOff = static_cast<uint8_t>(y + 1);
-            }
-            tremorStep(channel);
-            break;
+            return tremorRow(channel, x, y);
         case effectExtraFinePorta:
-            if (x == 1) {
-                if (y != 0) {
-                    channel.xfineUpMemory = y;
-                }
-                channel.period -= channel.xfineUpMemory;
-            } else if (x == 2) {
-                if (y != 0) {
-                    channel.xfineDownMemory = y;
-                }
-                channel.period += channel.xfineDownMemory;
-            }
-            break;
+            return extraFinePortaRow(channel, x, y);
         default:
-            break;
+            return;
     }
 }
 
@@ -432,19 +442,10 @@ void processTick(Song& song) {
         channel.volumeDelta = 0;
         channel.periodDelta = 0;
         channel.updateFlags = 0;
-        if ((instrument->volType & envelopeOn) && !channel.volEnvDone) {
-            envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel),
-                         updVolume);
-        }
-        if ((instrument->panType & envelopeOn) && !channel.panEnvDone) {
-            envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
-                         updPanning);
-        }
-        fadeOutStep(channel, *instrument);
-        volumeColumnTick(channel, cell->volume);
-        effectTick(song, channel, *sample, cell->effect, cell->parameter);
-        autoVibratoStep(channel, *instrument);
-        voiceUpdate(channel, sample, song);
+        channelTick(song, channel, *instrument, sample, [&] {
+            volumeColumnTick(channel, cell->volume);
+            effectTick(song, channel, *sample, cell->effect, cell->parameter);
+        });
     }
 }
 

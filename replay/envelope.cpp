@@ -156,6 +156,21 @@ void autoVibratoStep(Channel& channel, const Instrument& instrument) {
     channel.updateFlags |= updFrequency;
 }
 
+void envelopesStep(Channel& channel, const Instrument& instrument) {
+    if (instrument.volType & envelopeOn) {
+        if (!channel.volEnvDone) {
+            envelopeStep(channel, volumeEnvelope(instrument), volumeEnvelopeState(channel),
+                         updVolume);
+        }
+    } else if (channel.keyReleased) {
+        channel.volEnvVolume = 0;
+    }
+    if ((instrument.panType & envelopeOn) && !channel.panEnvDone) {
+        envelopeStep(channel, panningEnvelope(instrument), panningEnvelopeState(channel),
+                     updPanning);
+    }
+}
+
 void fadeOutStep(Channel& channel, const Instrument& instrument) {
     if (!channel.keyReleased) {
         return;

@@ -43,6 +43,9 @@ void envelopeStep(Channel& channel, const EnvelopeShape& shape, const EnvelopeSt
 void setEnvelopePosition(Channel& channel, const Instrument& instrument, int32_t position);
 // The instrument auto-vibrato, added to periodDelta; raises updFrequency.
 void autoVibratoStep(Channel& channel, const Instrument& instrument);
+// Both envelopes' tick: each one steps while it is on and not done; without
+// a volume envelope a key-off cuts the note.
+void envelopesStep(Channel& channel, const Instrument& instrument);
 // After a key-off, once per tick: the fade-out volume falls by the
 // instrument's fade-out, not below 0, and the voice's volume is refreshed.
 void fadeOutStep(Channel& channel, const Instrument& instrument);

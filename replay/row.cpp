@@ -1,8 +1,8 @@
 #include "replay/row.h"
 
 #include "audio/tempo.h"
-#include "audio/voice_update.h"
 #include "replay/channel.h"
+#include "replay/channel_tick.h"
 #include "replay/effects.h"
 #include "replay/envelope.h"
 #include "replay/pitch.h"
@@ -33,6 +33,55 @@ void songPositionEffect(Song& song, uint8_t effect, uint8_t parameter, bool& jum
             audioSetBpm(song, parameter);
         }
     }
+}
+
+// The row tick of one channel with its cell.
+void channelRow(Song& song, Channel& channel, const Cell& cell, bool& jumped) {
+    uint8_t effect = cell.effect;
+    bool portaRow =
+        effect == effectTonePorta || effect == effectTonePortaSlide || cell.volume >= 0xF0;
+    if (cell.instrument != 0 && !portaRow) {
+        channel.instrument = static_cast<uint8_t>(cell.instrument - 1);
+    }
+    if (isNote(cell.note) && !portaRow) {
+        channel.note = static_cast<uint8_t>(cell.note - 1);
+    }
+    const Instrument* instrument;
+    const Sample* sample;
+    selectInstrument(song, channel, instrument, sample);
+    // A tremolo that ends leaves the volume where its last tick put it.
+    if (channel.lastEffect == effectTremolo && effect != effectTremolo) {
+        channel.volume += channel.volumeDelta;
+    }
+    channel.updateFlags = 0;
+    channel.lastEffect = effect;
+    channel.volumeDelta = 0;
+    if (isNote(cell.note)) {
+        channel.realNote = static_cast<uint8_t>(cell.note + sample->relativeNote - 1);
+        channel.notePeriod = notePeriod(song, channel.realNote, sample->finetune);
+        if (!portaRow) {
+            channel.period = channel.notePeriod;
+        }
+        channel.updateFlags = updRestart;
+    }
+    channel.periodDelta = 0;
+    channel.updateFlags |= updFrequency | updVolume;
+    if (cell.instrument != 0) {
+        instrumentReset(channel, *sample);
+    }
+    if (cell.volume != 0) {
+        volumeColumnRow(channel, cell.volume);
+    }
+    if (cell.note == keyOffNote || effect == effectKeyOff) {
+        channel.keyReleased = 1;
+    }
+    channelTick(song, channel, *instrument, sample, [&] {
+        if (effect == effectPositionJump || effect == effectPatternBreak || effect == effectSpeed) {
+            songPositionEffect(song, effect, cell.parameter, jumped);
+        } else {
+            effectRow(song, channel, *sample, *instrument, effect, cell.parameter);
+        }
+    });
 }
 
 }  // namespace
@@ -82,68 +131,6 @@ void processRow(Song& song) {
         return;
     }
     for (int32_t k = 0; k < song.channelCount; ++k, ++cell) {
-        Channel& channel = channels[k];
-        uint8_t note = cell->note;
-        uint8_t instrumentByte = cell->instrument;
-        uint8_t volumeByte = cell->volume;
-        uint8_t effect = cell->effect;
-        uint8_t parameter = cell->parameter;
-        bool portaRow =
-            effect == effectTonePorta || effect == effectTonePortaSlide || volumeByte >= 0xF0;
-        if (instrumentByte != 0 && !portaRow) {
-            channel.instrument = static_cast<uint8_t>(instrumentByte - 1);
-        }
-        if (isNote(note) && !portaRow) {
-            channel.note = static_cast<uint8_t>(note - 1);
-        }
-        const Instrument* instrument;
-        const Sample* sample;
-        selectInstrument(song, channel, instrument, sample);
-        // A tremolo that ends leaves the volume where its last tick put it.
-        if (channel.lastEffect == effectTremolo && effect != effectTremolo) {
-            channel.volume += channel.volumeDelta;
-        }
-        channel.updateFlags = 0;
-        channel.lastEffect = effect;
-        channel.volumeDelta = 0;
-        if (isNote(note)) {
-            channel.realNote = static_cast<uint8_t>(note + sample->relativeNote - 1);
-            channel.notePeriod = notePeriod(song, channel.realNote, sample->finetune);
-            if (!portaRow) {
-                channel.period = channel.notePeriod;
-            }
-            channel.updateFlags = updRestart;
-        }
-        channel.periodDelta = 0;
-        channel.updateFlags |= updFrequency | updVolume;
-        if (instrumentByte != 0) {
-            instrumentReset(channel, *sample);
-        }
-        if (volumeByte != 0) {
-            volumeColumnRow(channel, volumeByte);
-        }
-        if (note == keyOffNote || effect == effectKeyOff) {
-            channel.keyReleased = 1;
-        }
-        if (instrument->volType & envelopeOn) {
-            if (!channel.volEnvDone) {
-                envelopeStep(channel, volumeEnvelope(*instrument), volumeEnvelopeState(channel),
-                             updVolume);
-            }
-        } else if (channel.keyReleased) {
-            channel.volEnvVolume = 0;  // without a volume envelope a key-off cuts the note
-        }
-        if ((instrument->panType & envelopeOn) && !channel.panEnvDone) {
-            envelopeStep(channel, panningEnvelope(*instrument), panningEnvelopeState(channel),
-                         updPanning);
-        }
-        fadeOutStep(channel, *instrument);
-        if (effect == effectPositionJump || effect == effectPatternBreak || effect == effectSpeed) {
-            songPositionEffect(song, effect, parameter, jumped);
-        } else {
-            effectRow(song, channel, *sample, *instrument, effect, parameter);
-        }
-        autoVibratoStep(channel, *instrument);
-        voiceUpdate(channel, sample, song);
+        channelRow(song, channels[k], *cell, jumped);
     }
 }
