@@ -27,7 +27,7 @@ GLIDE_COLUMN = 0xF0
 DRUM_NOTE = 61                      # C-5 plays the drums at their own rate
 PAD_VOLUME = 40                     # the pad sample's volume
 RESTART_ORDER = 1                   # where the song loops to
-RISER_VOLUME = 20                   # where the riser starts
+RISER_VOLUME = 6                    # where the riser starts
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 

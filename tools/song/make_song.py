@@ -45,7 +45,7 @@ def instruments():
                   volume=42, relative_note=relative_note("bass"))
     pulse_data = synth.pulse()
     pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
-                   volume=36, panning=150, relative_note=relative_note("pulse"))
+                   volume=42, panning=150, relative_note=relative_note("pulse"))
     lead_data = synth.lead_half()
     # The loop starts at frame 1: frame 0 only leads into it.
     lead = Sample("lead", lead_data, loop="pingpong", loop_start=1,

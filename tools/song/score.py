@@ -140,9 +140,13 @@ HOOK_LEAD = ("hook", "lead", 0, 0x26)
 HOOK2_LEAD = ("hook2", "lead", 0, 0x26)
 ANSWER_LEAD = ("answer", "lead", 0, 0x25)
 ANSWER_KEYS = ("answer", "keys", 0, 0x34)
+RUNUP_KEYS = ("answer", "keys", 0, 0x2C)
 CALL_LEAD = ("call", "lead", 0, 0x26)
 STOP_LEAD = ("stop", "lead", 0, 0x26)
 REST = ("rest", "lead", 0, 0)
+HOOK_LIFT = ("hook", "lead", 0, 0x2C)       # the lifted climax, 1.3 dB up
+HOOK2_LIFT = ("hook2", "lead", 0, 0x2C)
+ANSWER_LIFT = ("answer", "lead", 0, 0x2B)
 RUN = ("run", "lead", 0x1E)
 RUN_D = ("run", "lead", 0x20)
 LIFT = 2        # the last climax is a whole tone up
@@ -155,7 +159,7 @@ ARRANGEMENT = [
     _order("A", 0, ["crash", "hats"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
     # Build: four on the floor, the off-beat bass, the pulse stabs.
     _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
-    _order("R", 0, ["fourx", "roll"], ["drive", "drive"], ["stab", "stab"], ANSWER_KEYS,
+    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], RUNUP_KEYS,
            riser=True),
     # The drop: the full groove with the hook.
     _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide",
@@ -174,7 +178,7 @@ ARRANGEMENT = [
     _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
     _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], ANSWER_KEYS,
+    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], RUNUP_KEYS,
            riser=True),
     # Climax: the hook again, the answer, with wider stabs.
     _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
@@ -203,22 +207,22 @@ ARRANGEMENT = [
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
     _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], ANSWER_KEYS,
            shift=LIFT),
-    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], ANSWER_KEYS, shift=LIFT,
+    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], RUNUP_KEYS, shift=LIFT,
            riser=True),
     # The last climax, lifted.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
+    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
            shift=LIFT, drop=True),
-    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
+    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
            shift=LIFT),
-    _order("A", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LEAD, "wide",
+    _order("A", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LIFT, "wide",
            shift=LIFT),
-    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide",
+    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LIFT, "wide",
            shift=LIFT),
-    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
            "wide", shift=LIFT),
-    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LEAD,
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LIFT,
            "wide", shift=LIFT),
-    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
+    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
            "wide", shift=LIFT),
     # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
