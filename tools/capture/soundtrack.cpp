@@ -1,5 +1,6 @@
 #include "tools/capture/soundtrack.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
