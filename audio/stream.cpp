@@ -30,18 +30,22 @@ bool refillDue(int32_t writeBlock, int32_t play, int32_t blockCount) {
     return writeBlock != play && (writeBlock <= previous || (previous == 0 && writeBlock != 1));
 }
 
+void takeDeviceReading(DeviceCount& count, uint32_t reading) {
+    uint32_t step = reading - count.last;
+    if (step >= 0x80000000u) {
+        return;
+    }
+    count.played += step;
+    count.last = reading;
+}
+
 uint32_t streamThread(void*) {
     AudioDevice& device = audioDevice;
     BlockRing& ring = audioOutput.ring;
-    // The device counts bytes in 32 bits, which wrap after about 6.8 hours
-    // at 44100 Hz; carried on in 64 bits the play block does not jump there.
-    uint64_t played = 0;
-    uint32_t lastPosition = 0;
+    DeviceCount count = {0, 0};
     while (!device.stopRequested) {
-        uint32_t position = platform::getWaveOutPosition(device.device);
-        played += static_cast<uint32_t>(position - lastPosition);
-        lastPosition = position;
-        uint64_t frames = played / 4;
+        takeDeviceReading(count, platform::getWaveOutPosition(device.device));
+        uint64_t frames = count.played / 4;
         int32_t play = static_cast<int32_t>(frames % static_cast<uint64_t>(ring.ringFrames)) /
                        ring.blockFrames;
         while (refillDue(ring.writeBlock, play, ring.blockCount)) {

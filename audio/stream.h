@@ -17,6 +17,20 @@ bool audioStop(Song* song);
 int32_t audioGetOrder();
 int32_t audioGetRow();
 
+// The device's byte count, a 32-bit number that wraps after about 6.8
+// hours at 44100 Hz, carried on in 64 bits.
+struct DeviceCount {
+    uint64_t played;  // bytes played since the write
+    uint32_t last;    // the reading that played stands at
+};
+
+// Takes the device's next reading into the count. A step forward of less
+// than 2^31 bytes, across the 32-bit wrap too, moves the count on. A larger
+// one is a step back (devices report a slightly smaller position after an
+// underrun or a reset): the count keeps its last reading and moves nothing,
+// so it never runs ahead of the device.
+void takeDeviceReading(DeviceCount& count, uint32_t reading);
+
 // The streaming thread: every 5 ms it asks the device which block it plays
 // and refills the blocks the device has finished since its last pass.
 uint32_t streamThread(void* argument);

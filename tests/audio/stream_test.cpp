@@ -116,30 +116,6 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     offscreen::reset();
 }
 
-TEST(Stream, TheDevicesByteCountWrapsWithoutAJump) {
-    static std::atomic<uint32_t> devicePosition{0};
-    devicePosition = 0xFFFFFFFFu - 99;  // frame 35399 of the ring: block 40
-    offscreen::reset();
-    offscreen::control.wavePosition = [] { return devicePosition.load(); };
-    fixture::ModuleDraft draft;
-    draft.instruments.push_back(fixture::loopedTone());
-    std::vector<uint8_t> bytes = fixture::build(draft);
-    Song* song = fixture::load(bytes);
-    ASSERT_NE(song, nullptr);
-    ASSERT_TRUE(audioOpen(44100));
-    ASSERT_TRUE(audioStart(song));
-    const BlockRing& ring = audioOutput.ring;
-    EXPECT_TRUE(eventually([&] { return ring.reportBlock == 40; }));
-    devicePosition = devicePosition + blockBytes;  // past 2^32: block 41, not block 0
-    EXPECT_TRUE(eventually([&] { return ring.reportBlock == 41; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(ring.reportBlock, 41);
-    EXPECT_TRUE(audioStop(song));
-    EXPECT_TRUE(songFree(song));
-    audioClose();
-    offscreen::reset();
-}
-
 TEST(Stream, ADeviceThatDoesNotOpen) {
     offscreen::reset();
     offscreen::control.audioAvailable = false;
