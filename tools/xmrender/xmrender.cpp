@@ -215,6 +215,109 @@ std::string duration(uint64_t frames, int32_t rate) {
     return text;
 }
 
+// Points the memory file at the module (bytes holds a file's) and loads it;
+// none after a message.
+Song* loadModule(const Options& options, std::vector<uint8_t>& bytes, std::string& name) {
+    std::string label = options.embedded ? "embedded song" : options.input;
+    std::string reason;
+    if (options.embedded) {
+        memfileOpenEmbedded();
+    } else {
+        if (!readFile(options.input, bytes, reason)) {
+            std::fprintf(stderr, "xmrender: %s: cannot read: %s\n", label.c_str(), reason.c_str());
+            return nullptr;
+        }
+        memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    name = moduleName(memoryFile.moduleBytes, memoryFile.moduleSize);
+    Song* song = songLoadCurrent(&reason);
+    if (song == nullptr) {
+        std::fprintf(stderr, "xmrender: %s: cannot load: %s\n", label.c_str(), reason.c_str());
+        return nullptr;
+    }
+    for (const IgnoredCommand& ignored : findIgnoredCommands(*song)) {
+        std::fprintf(stderr, "xmrender: warning: %s is ignored; used on %d row%s\n",
+                     ignored.name.c_str(), ignored.rows, ignored.rows == 1 ? "" : "s");
+    }
+    return song;
+}
+
+// The frames written so far and where the file ends.
+struct Render {
+    WavFile& wav;
+    bool onceThrough;
+    uint64_t limit;  // frames at most
+    uint64_t written = 0;
+
+    uint64_t stopFrame() const {
+        return onceThrough && watch.ended && watch.endFrame < limit ? watch.endFrame : limit;
+    }
+    // Block block of the ring, cut where the file ends.
+    void writeBlock(const BlockRing& ring, int32_t block) {
+        uint64_t stop = stopFrame();
+        uint64_t frames = static_cast<uint64_t>(ring.blockFrames);
+        if (written + frames > stop) {
+            frames = stop > written ? stop - written : 0;
+        }
+        wavWrite(wav, ring.pcm + static_cast<size_t>(block) * ring.blockFrames * 2, frames);
+        written += frames;
+    }
+};
+
+// Plays the song as the intro does into the file; the frames written.
+uint64_t renderSong(Song& song, const Options& options, WavFile& wav) {
+    audioConfigure(options.rate);
+    song.tickFunction = watchedTick;
+    watch.visited[0] = true;
+    watch.visitedCount = 1;
+    bool onceThrough = options.seconds == 0;
+    double limitSeconds = onceThrough ? maxOnceThroughSeconds : options.seconds;
+    Render render{wav, onceThrough, static_cast<uint64_t>(limitSeconds * options.rate)};
+    Progress progress;
+    progress.enabled = isatty(STDERR_FILENO) != 0;
+
+    // The start of playback pre-mixes the whole ring, as the intro does;
+    // its blocks are the first two seconds of the file.
+    replayReset(song);
+    playbackPremix(song);
+    const BlockRing& ring = audioOutput.ring;
+    for (int32_t block = 0; block < ring.blockCount && render.written < render.stopFrame();
+         ++block) {
+        render.writeBlock(ring, block);
+    }
+    while (render.written < render.stopFrame()) {
+        int32_t block = ring.writeBlock;
+        fillBlock();
+        render.writeBlock(ring, block);
+        double fraction = onceThrough ? static_cast<double>(watch.visitedCount) / song.songLength
+                                      : static_cast<double>(render.written) / render.limit;
+        showProgress(progress, fraction, static_cast<double>(render.written) / options.rate);
+    }
+    endProgress(progress);
+    playbackRelease();
+    playbackReleasePcm();
+    return render.written;
+}
+
+void printSummary(const std::string& name, const Song& song, const Options& options,
+                  uint64_t written) {
+    std::printf("name:        %s\n", name.c_str());
+    std::printf("channels:    %d\n", song.channelCount);
+    std::printf("orders:      %d\n", song.songLength);
+    std::printf("patterns:    %d\n", song.patternCount);
+    std::printf("instruments: %d\n", song.instrumentCount);
+    std::printf("frequencies: %s\n", (song.songFlags & linearFrequencies) ? "linear" : "Amiga");
+    std::printf("duration:    %s%s\n", duration(written, options.rate).c_str(),
+                options.seconds != 0 ? " (as asked)"
+                : watch.ended        ? " (once through)"
+                                     : " (20-minute limit; the song did not come back round)");
+}
+
+int cannotWrite(const std::string& path) {
+    std::fprintf(stderr, "xmrender: %s: cannot write: %s\n", path.c_str(), std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,97 +326,23 @@ int main(int argc, char** argv) {
     if (status != 0) {
         return status < 0 ? 0 : status;
     }
-    std::string label = options.embedded ? "embedded song" : options.input;
-
     std::vector<uint8_t> bytes;
-    std::string reason;
-    if (options.embedded) {
-        memfileOpenEmbedded();
-    } else {
-        if (!readFile(options.input, bytes, reason)) {
-            std::fprintf(stderr, "xmrender: %s: cannot read: %s\n", label.c_str(), reason.c_str());
-            return 1;
-        }
-        memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
-    }
-    std::string name = moduleName(memoryFile.moduleBytes, memoryFile.moduleSize);
-    Song* song = songLoadCurrent(&reason);
+    std::string name;
+    Song* song = loadModule(options, bytes, name);
     if (song == nullptr) {
-        std::fprintf(stderr, "xmrender: %s: cannot load: %s\n", label.c_str(), reason.c_str());
         return 1;
     }
-
-    for (const IgnoredCommand& ignored : findIgnoredCommands(*song)) {
-        std::fprintf(stderr, "xmrender: warning: %s is ignored; used on %d row%s\n",
-                     ignored.name.c_str(), ignored.rows, ignored.rows == 1 ? "" : "s");
-    }
-
     WavFile wav;
     if (!wavCreate(wav, options.output, options.rate)) {
-        std::fprintf(stderr, "xmrender: %s: cannot write: %s\n", options.output.c_str(),
-                     std::strerror(errno));
+        int error = cannotWrite(options.output);
         songFree(song);
-        return 1;
+        return error;
     }
-
-    audioConfigure(options.rate);
-    song->tickFunction = watchedTick;
-    watch.visited[0] = true;
-    watch.visitedCount = 1;
-    bool onceThrough = options.seconds == 0;
-    double limitSeconds = onceThrough ? maxOnceThroughSeconds : options.seconds;
-    uint64_t limit = static_cast<uint64_t>(limitSeconds * options.rate);
-    Progress progress;
-    progress.enabled = isatty(STDERR_FILENO) != 0;
-
-    // The start of playback pre-mixes the whole ring, as the intro does;
-    // its blocks are the first two seconds of the file.
-    replayReset(*song);
-    playbackPremix(*song);
-    const BlockRing& ring = audioOutput.ring;
-    uint64_t written = 0;
-    auto stopFrame = [&]() {
-        return onceThrough && watch.ended && watch.endFrame < limit ? watch.endFrame : limit;
-    };
-    auto writeBlock = [&](int32_t block) {
-        uint64_t stop = stopFrame();
-        uint64_t frames = static_cast<uint64_t>(ring.blockFrames);
-        if (written + frames > stop) {
-            frames = stop > written ? stop - written : 0;
-        }
-        wavWrite(wav, ring.pcm + static_cast<size_t>(block) * ring.blockFrames * 2, frames);
-        written += frames;
-    };
-    for (int32_t block = 0; block < ring.blockCount && written < stopFrame(); ++block) {
-        writeBlock(block);
-    }
-    while (written < stopFrame()) {
-        int32_t block = ring.writeBlock;
-        fillBlock();
-        writeBlock(block);
-        double fraction = onceThrough ? static_cast<double>(watch.visitedCount) / song->songLength
-                                      : static_cast<double>(written) / limit;
-        showProgress(progress, fraction, static_cast<double>(written) / options.rate);
-    }
-    endProgress(progress);
-
-    std::printf("name:        %s\n", name.c_str());
-    std::printf("channels:    %d\n", song->channelCount);
-    std::printf("orders:      %d\n", song->songLength);
-    std::printf("patterns:    %d\n", song->patternCount);
-    std::printf("instruments: %d\n", song->instrumentCount);
-    std::printf("frequencies: %s\n", (song->songFlags & linearFrequencies) ? "linear" : "Amiga");
-    std::printf("duration:    %s%s\n", duration(written, options.rate).c_str(),
-                !onceThrough  ? " (as asked)"
-                : watch.ended ? " (once through)"
-                              : " (20-minute limit; the song did not come back round)");
-    playbackRelease();
-    playbackReleasePcm();
+    uint64_t written = renderSong(*song, options, wav);
+    printSummary(name, *song, options, written);
     songFree(song);
     if (!wavFinish(wav)) {
-        std::fprintf(stderr, "xmrender: %s: cannot write: %s\n", options.output.c_str(),
-                     std::strerror(errno));
-        return 1;
+        return cannotWrite(options.output);
     }
     return 0;
 }
