@@ -232,36 +232,8 @@ void decodeSample(Sample& sample, const uint8_t* bytes, bool sixteenBit) {
     }
 }
 
-bool loadInstrument(Song& song, int32_t index, std::string* reason) {
-    Instrument& instrument = song.instruments[index];
-    int32_t start = memfileTell();
-    uint8_t head[4] = {};
-    uint8_t countBytes[2] = {};
-    if (!readExact(head, 4)) {
-        return refuse(reason, "the file ends inside instrument %d", index + 1);
-    }
-    uint32_t headerSize = le32(head);
-    memfileSeek(23, seekCurrent);
-    if (!readExact(countBytes, 2)) {
-        return refuse(reason, "the file ends inside instrument %d", index + 1);
-    }
-    int32_t sampleCount = le16(countBytes);
-    if (sampleCount > maxSamplesPerInstrument) {
-        return refuse(reason, "instrument %d has %d samples (at most %d)", index + 1, sampleCount,
-                      maxSamplesPerInstrument);
-    }
-    instrument.sampleCount = sampleCount;
-    if (sampleCount == 0) {
-        for (Sample*& slot : instrument.samples) {
-            slot = &emptySample;
-        }
-        seekTo(start + int64_t{headerSize});
-        return true;
-    }
-    uint8_t bytes[4 + 96 + 48 + 48 + 16] = {};
-    if (!readExact(bytes, sizeof bytes)) {
-        return refuse(reason, "the file ends inside instrument %d", index + 1);
-    }
+// The fields of an instrument's header after its sample count.
+void readInstrumentFields(Instrument& instrument, const uint8_t* bytes) {
     std::memcpy(instrument.sampleMap, bytes + 4, 96);
     readEnvelope(instrument.volEnv, bytes + 100);
     readEnvelope(instrument.panEnv, bytes + 148);
@@ -294,11 +266,45 @@ bool loadInstrument(Song& song, int32_t index, std::string* reason) {
     if (instrument.panPoints > envelopePointSlots) {
         instrument.panPoints = envelopePointSlots;
     }
-    seekTo(start + int64_t{headerSize});
+}
 
-    bool sixteenBit[maxSamplesPerInstrument] = {};
-    int64_t dataBytes = 0;
-    for (int32_t s = 0; s < sampleCount; ++s) {
+// The instrument header up to its sample headers, which the stream is left
+// at; the sample count in sampleCount.
+bool loadInstrumentHeader(Instrument& instrument, int32_t index, int32_t& sampleCount,
+                          std::string* reason) {
+    int32_t start = memfileTell();
+    uint8_t head[4] = {};
+    uint8_t countBytes[2] = {};
+    if (!readExact(head, 4)) {
+        return refuse(reason, "the file ends inside instrument %d", index + 1);
+    }
+    uint32_t headerSize = le32(head);
+    memfileSeek(23, seekCurrent);
+    if (!readExact(countBytes, 2)) {
+        return refuse(reason, "the file ends inside instrument %d", index + 1);
+    }
+    sampleCount = le16(countBytes);
+    if (sampleCount > maxSamplesPerInstrument) {
+        return refuse(reason, "instrument %d has %d samples (at most %d)", index + 1, sampleCount,
+                      maxSamplesPerInstrument);
+    }
+    instrument.sampleCount = sampleCount;
+    if (sampleCount > 0) {
+        uint8_t bytes[4 + 96 + 48 + 48 + 16] = {};
+        if (!readExact(bytes, sizeof bytes)) {
+            return refuse(reason, "the file ends inside instrument %d", index + 1);
+        }
+        readInstrumentFields(instrument, bytes);
+    }
+    seekTo(start + int64_t{headerSize});
+    return true;
+}
+
+// The sample headers: one record per sample, emptySample in the other slots.
+bool loadSampleHeaders(Instrument& instrument, int32_t index, bool* sixteenBit, int64_t& dataBytes,
+                       std::string* reason) {
+    dataBytes = 0;
+    for (int32_t s = 0; s < instrument.sampleCount; ++s) {
         Sample sample = {};
         SampleFormat format = {};
         if (!loadSampleHeader(sample, format)) {
@@ -311,13 +317,13 @@ bool loadInstrument(Song& song, int32_t index, std::string* reason) {
         *record = sample;
         instrument.samples[s] = record;
     }
-    for (int32_t s = sampleCount; s < maxSamplesPerInstrument; ++s) {
-        instrument.samples[s] = &emptySample;
-    }
-    if (dataBytes > bytesLeft()) {
-        return refuse(reason, "the file ends inside the sample data of instrument %d", index + 1);
-    }
-    for (int32_t s = 0; s < sampleCount; ++s) {
+    return true;
+}
+
+// The sample data, after the last sample header, decoded into frames.
+bool loadSampleData(Instrument& instrument, int32_t index, const bool* sixteenBit,
+                    std::string* reason) {
+    for (int32_t s = 0; s < instrument.sampleCount; ++s) {
         Sample& sample = *instrument.samples[s];
         if (sample.length == 0) {
             continue;
@@ -336,6 +342,29 @@ bool loadInstrument(Song& song, int32_t index, std::string* reason) {
         }
     }
     return true;
+}
+
+bool loadInstrument(Song& song, int32_t index, std::string* reason) {
+    Instrument& instrument = song.instruments[index];
+    int32_t sampleCount = 0;
+    if (!loadInstrumentHeader(instrument, index, sampleCount, reason)) {
+        return false;
+    }
+    for (Sample*& slot : instrument.samples) {
+        slot = &emptySample;
+    }
+    if (sampleCount == 0) {
+        return true;
+    }
+    bool sixteenBit[maxSamplesPerInstrument] = {};
+    int64_t dataBytes = 0;
+    if (!loadSampleHeaders(instrument, index, sixteenBit, dataBytes, reason)) {
+        return false;
+    }
+    if (dataBytes > bytesLeft()) {
+        return refuse(reason, "the file ends inside the sample data of instrument %d", index + 1);
+    }
+    return loadSampleData(instrument, index, sixteenBit, reason);
 }
 
 bool loadSong(Song& song, std::string* reason) {
