@@ -340,10 +340,16 @@ bool wrapAtBoundary(Voice& voice) {
     uint32_t endFrame = sample.loopStart + sample.loopLength;
     uint64_t position = voice.position;
     if (sample.loopMode == loopForward) {
+        // The boundary count sheds 8 bits, so a span can end up to 255 units
+        // short of the end. One loop length back from there lies below the
+        // loop start; for a loop from frame 0 that is integer word -1 (the
+        // zero frame ahead of the data, as a ping-pong reflection at frame 0
+        // reaches). The words compare signed, as the reflections' do: taken
+        // unsigned, -1 walked down from 2^32 one loop length at a time.
         uint32_t word = static_cast<uint32_t>(position >> 32);
         do {
             word -= sample.loopLength;
-        } while (word >= endFrame);
+        } while (static_cast<int32_t>(word) >= static_cast<int32_t>(endFrame));
         voice.position = uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
         return true;
     }

@@ -125,6 +125,23 @@ TEST(Mixer, ForwardLoopWrapsBackToItsStart) {
     EXPECT_EQ(voice.sample, &s.sample);
 }
 
+TEST(Mixer, ForwardLoopFromFrameZeroWhereTheCountStopsShort) {
+    // From 100 units short of frame 1 at step 1.0 the count to the end at 4
+    // comes out 3 (8 bits shed from 3 x 2^32 + 2^32 - 100 and from the step),
+    // and every later span ends 100 units short of frame 4 again.
+    TestSample s(ramp(4), loopForward, 0, 4);
+    Voice& voice = soloVoice(s.sample, one - 100);
+    std::vector<float> mix(2 * 12, 0.0f);
+    mixVoices(mix.data(), 12);
+    std::vector<float> got = leftOf(mix);
+    std::vector<float> want = scaled({200, 300, 400, 100, 200, 300, 400, 100, 200, 300, 400, 100});
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+    }
+    EXPECT_EQ(voice.position, one - 100) << "three times round the loop, back where it began";
+    EXPECT_EQ(voice.sample, &s.sample);
+}
+
 TEST(Mixer, PingPongReflectsOneUnitShortOfTheMirror) {
     TestSample s(ramp(8), loopPingPong, 2, 4);  // E = 6
     Voice& voice = soloVoice(s.sample, 2 * one);
