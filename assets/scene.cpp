@@ -87,6 +87,13 @@ void readMesh(SceneObject* object) {
         object->vertices[v].z = readSceneFloat();
     }
     const int32_t last = object->vertexCount - 1;
+    // Faces past the end of the stream are read as zeros but not kept: they
+    // would all stand on vertex 0, and a short stream could hand the
+    // quadratic preparation 65535 of them.
+    const size_t heldFaces = (sceneCursor.size - sceneCursor.position) / 6;
+    const int32_t keptFaces = static_cast<size_t>(object->faceCount) < heldFaces
+                                  ? object->faceCount
+                                  : static_cast<int32_t>(heldFaces);
     for (int32_t f = 0; f < object->faceCount; ++f) {
         for (Corner& corner : object->faces[f].corners) {
             const int32_t index = readSceneWord();
@@ -96,7 +103,7 @@ void readMesh(SceneObject* object) {
     // Without vertices no face can be formed: the object keeps none, though
     // their coordinates are still read.
     const int32_t streamFaces = object->faceCount;
-    if (object->vertexCount == 0) object->faceCount = 0;
+    object->faceCount = object->vertexCount == 0 ? 0 : keptFaces;
     prepareMesh(object);
     for (int set = 0; set < 2; ++set) {
         if (!(object->flags & (set == 0 ? objectHasUv1 : objectHasUv2))) continue;

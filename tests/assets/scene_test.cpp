@@ -290,6 +290,24 @@ TEST_F(SceneGl, CountsAreCutToTheTables) {
     EXPECT_EQ(scene->trackCount, sceneTrackTableSize);
 }
 
+TEST_F(SceneGl, FacesPastTheEndOfTheStreamAreNotKept) {
+    // 60000 faces of which the stream holds one and a half: one is kept (the
+    // rest read as zeros), and the preparation stays quick.
+    Stream s;
+    s.header(0, 0, 0, 1);
+    s.word(objectHasMesh | objectBuildLists).byte(0).byte(255).byte(0).word(3).word(60000);
+    s.placement();
+    for (int i = 0; i < 9; ++i) s.real(static_cast<float>(i % 4));
+    s.word(0).word(1).word(2).word(2).word(1);
+    read(s);
+    EXPECT_EQ(sceneCursor.position, s.bytes.size());
+    ASSERT_EQ(scene->objectCount, 1);
+    const SceneObject* o = scene->objects[0];
+    EXPECT_EQ(o->faceCount, 1);
+    EXPECT_EQ(o->faces[0].corners[2].vertex, &o->vertices[2]);
+    EXPECT_EQ(o->edgeCount, 3);
+}
+
 TEST_F(SceneGl, ObjectsWithoutMeshDataOwnTheirArrays) {
     Stream s;
     s.header(0, 0, 0, 1);
