@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config git ca-certificates
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libgl1-mesa-dri
-    libpng-dev xvfb xauth xdotool
+    libpng-dev xvfb xauth xdotool imagemagick
     python3 python3-pil python3-numpy python3-fonttools fonts-leckerli-one
     xmp openmpt123 sox ffmpeg libswscale-dev
 )

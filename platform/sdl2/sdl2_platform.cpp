@@ -1,15 +1,17 @@
 // The Linux desktop backend of the platform seam, on SDL2: SDL's window and
-// GL context stand in for the Win32 window and WGL, SDL's events are turned
-// into Windows messages with virtual-key codes, and an SDL audio device
-// plays the looping wave-out buffer.
+// GL context stand in for the Win32 window and WGL. SDL's events are turned
+// into Windows messages in sdl2_messages.cpp, the wave-out device is an SDL
+// audio device in sdl2_audio.cpp, and a full screen larger than the picture
+// shows it scaled through sdl2_picture.cpp.
 #include <SDL.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/emulated_messages.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_messages.h"
+#include "platform/sdl2/sdl2_picture.h"
+#include "platform/sdl2/sdl2_report.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ namespace {
 struct WindowState {
     platform::emulated::WindowRecord record;
     SDL_Window* sdlWindow = nullptr;
+    bool scaled = false;  // a desktop-sized full screen that shows the picture scaled
+    int32_t width = 0;    // the size asked for, which is the picture's
+    int32_t height = 0;
 };
 
 platform::WindowProc registeredProc = nullptr;
@@ -28,42 +33,35 @@ void hideDestroyedWindow(platform::emulated::WindowRecord& record) {
     SDL_HideWindow(reinterpret_cast<WindowState&>(record).sdlWindow);
 }
 
-// The full-screen mode chosen by changeDisplayMode, applied to the popup window.
+// The full-screen mode chosen by changeDisplayMode, applied to the popup
+// window. A mode of exactly the size asked for is switched to; any other
+// leaves the display as it is, under a desktop-sized window.
 bool fullScreenModeSet = false;
+bool fullScreenModeExact = false;
 SDL_DisplayMode fullScreenMode;
 
-bool videoReady() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+// SDL falls back on these drivers when it finds no display; they show nothing.
+bool showsNothing(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+           std::strcmp(driver, "dummy") == 0;
 }
 
-// The looping wave-out buffer as the SDL audio callback plays it.
-struct WaveDevice {
-    SDL_AudioDeviceID id = 0;
-    const uint8_t* buffer = nullptr;
-    uint32_t bufferBytes = 0;
-    uint32_t readOffset = 0;
-    std::atomic<uint32_t> playedBytes{0};
-};
-
-WaveDevice waveDevice;
-
-void audioCallback(void* userdata, Uint8* stream, int length) {
-    auto* device = static_cast<WaveDevice*>(userdata);
-    if (device->buffer == nullptr || device->bufferBytes == 0) {
-        std::memset(stream, 0, static_cast<size_t>(length));
-        return;
+// The run goes on as SDL lets it (with no display, SDL draws into nothing),
+// but the user is told why nothing shows.
+bool videoReady() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sdl2::report(sdl2::Trouble::noDisplay);
+        return false;
     }
-    uint32_t left = static_cast<uint32_t>(length);
-    while (left > 0) {
-        uint32_t piece = device->bufferBytes - device->readOffset;
-        if (piece > left) piece = left;
-        std::memcpy(stream, device->buffer + device->readOffset, piece);
-        stream += piece;
-        left -= piece;
-        device->readOffset += piece;
-        if (device->readOffset == device->bufferBytes) device->readOffset = 0;
-    }
-    device->playedBytes.fetch_add(static_cast<uint32_t>(length), std::memory_order_release);
+    if (showsNothing(SDL_GetCurrentVideoDriver())) sdl2::report(sdl2::Trouble::noDisplay);
+    return true;
+}
+
+Uint32 windowFlags(bool popup) {
+    if (!popup) return SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    const Uint32 fullScreen =
+        fullScreenModeExact ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | fullScreen;
 }
 
 struct ThreadStart {
@@ -104,6 +102,7 @@ bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
     if (!accepted) return false;
     fullScreenMode = closest;
     fullScreenModeSet = true;
+    fullScreenModeExact = closest.w == width && closest.h == height;
     return true;
 }
 
@@ -124,19 +123,25 @@ void registerWindowClass(Instance, const char*, WindowProc windowProc) {
 
 Window createWindow(Instance, const char*, const char* title, bool popup, int32_t x, int32_t y,
                     int32_t width, int32_t height) {
-    if (!videoReady()) return nullptr;
+    if (!videoReady()) sdl2::endWithoutWindow(sdl2::Trouble::noDisplay);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (popup) flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
-    if (sdlWindow == nullptr) return nullptr;
-    if (popup && fullScreenModeSet) SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
+    const bool scaled = popup && fullScreenModeSet && !fullScreenModeExact;
+    SDL_Rect place{x, y, width, height};
+    if (scaled) SDL_GetDisplayBounds(0, &place);
+    SDL_Window* sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y,
+                                             place.w, place.h, windowFlags(popup));
+    if (sdlWindow == nullptr) sdl2::endWithoutWindow(sdl2::Trouble::noGlContext);
+    if (popup && fullScreenModeSet && fullScreenModeExact) {
+        SDL_SetWindowDisplayMode(sdlWindow, &fullScreenMode);
+    }
     mainWindowState.sdlWindow = sdlWindow;
+    mainWindowState.scaled = scaled;
+    mainWindowState.width = width;
+    mainWindowState.height = height;
     sdl2::messageWindow = &mainWindowState;
     mainWindowState.record = {registeredProc, false, hideDestroyedWindow};
     return &mainWindowState;
@@ -155,78 +160,23 @@ GlContext createGlContext(DeviceContext deviceContext) {
     auto* state = static_cast<WindowState*>(deviceContext);
     if (state == nullptr || state->sdlWindow == nullptr) return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(state->sdlWindow);
-    if (context != nullptr) SDL_GL_MakeCurrent(state->sdlWindow, context);
+    if (context == nullptr) sdl2::endWithoutWindow(sdl2::Trouble::noGlContext);
+    SDL_GL_MakeCurrent(state->sdlWindow, context);
+    if (state->scaled) sdl2::startScaledPicture(state->width, state->height);
     return context;
 }
 
 void swapBuffers(DeviceContext deviceContext) {
     auto* state = static_cast<WindowState*>(deviceContext);
-    if (state != nullptr && state->sdlWindow != nullptr && !state->record.destroyed) {
+    if (state == nullptr || state->sdlWindow == nullptr || state->record.destroyed) return;
+    if (sdl2::scaledPictureActive()) {
+        sdl2::swapScaledPicture(state->sdlWindow);
+    } else {
         SDL_GL_SwapWindow(state->sdlWindow);
     }
 }
 
 void* getGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
-
-bool openWaveOut(WaveOut& device, int32_t rate) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (waveDevice.id != 0) return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = rate;
-    wanted.format = AUDIO_S16LSB;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    wanted.callback = audioCallback;
-    wanted.userdata = &waveDevice;
-    SDL_AudioSpec obtained;
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (id == 0) return false;
-    waveDevice.id = id;
-    waveDevice.buffer = nullptr;
-    waveDevice.bufferBytes = 0;
-    waveDevice.readOffset = 0;
-    waveDevice.playedBytes.store(0);
-    device = &waveDevice;
-    return true;
-}
-
-void writeWaveOutLooping(WaveOut device, const void* pcm, uint32_t bytes) {
-    auto* wave = static_cast<WaveDevice*>(device);
-    if (wave == nullptr || wave->id == 0) return;
-    SDL_LockAudioDevice(wave->id);
-    wave->buffer = static_cast<const uint8_t*>(pcm);
-    wave->bufferBytes = bytes & ~3u;
-    wave->readOffset = 0;
-    wave->playedBytes.store(0);
-    SDL_UnlockAudioDevice(wave->id);
-    SDL_PauseAudioDevice(wave->id, 0);
-}
-
-uint32_t getWaveOutPosition(WaveOut device) {
-    auto* wave = static_cast<WaveDevice*>(device);
-    if (wave == nullptr || wave->id == 0) return 0;
-    return wave->playedBytes.load(std::memory_order_acquire);
-}
-
-void unprepareWaveOut(WaveOut) {}
-
-void resetWaveOut(WaveOut device) {
-    auto* wave = static_cast<WaveDevice*>(device);
-    if (wave == nullptr || wave->id == 0) return;
-    SDL_PauseAudioDevice(wave->id, 1);
-    SDL_LockAudioDevice(wave->id);
-    wave->buffer = nullptr;
-    wave->bufferBytes = 0;
-    wave->readOffset = 0;
-    SDL_UnlockAudioDevice(wave->id);
-}
-
-void closeWaveOut(WaveOut device) {
-    auto* wave = static_cast<WaveDevice*>(device);
-    if (wave == nullptr || wave->id == 0) return;
-    SDL_CloseAudioDevice(wave->id);
-    wave->id = 0;
-}
 
 Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
     SDL_Thread* thread =

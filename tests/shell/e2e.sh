@@ -3,14 +3,31 @@
 #   e2e.sh full-run INTRO   the windowed, silent intro ends by itself with 0 after about 28.6 s
 #   e2e.sh escape INTRO     Esc, sent a second after the window appears, ends it with 27
 #   e2e.sh capture CAPTURE  invtro-capture writes 640x480 PNGs with no display at all
+#   e2e.sh full-screen INTRO CAPTURE WxH
+#                           on a WxH screen the full-screen intro at about tick 1000
+#                           is the captured frame scaled to fill the screen's 4:3 part
+#   e2e.sh no-audio INTRO   no audio driver: status 0 at once, and one line saying why
+#   e2e.sh no-display INTRO no display: the run ends with 0 as before, and one line
+#   e2e.sh no-gl INTRO      a display without GL: status 255, and one line
 set -uo pipefail
 mode=$1
 exe=$2
+here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 
+screen=1024x768
 in_xvfb() {
     # A private display; the intro's window is the only client.
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+    xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp ${xvfb_extra:-}" "$@"
+}
+
+# The intro's own lines on standard error: exactly one, starting with $2.
+one_line() {
+    local said
+    said=$(grep '^invtro:' "$1")
+    echo "said: $said"
+    [ "$(grep -c '^invtro:' "$1")" -eq 1 ] || fail "expected one line of the intro's, got: $said"
+    case $said in "$2"*) ;; *) fail "expected a line starting '$2'" ;; esac
 }
 
 case $mode in
@@ -59,6 +76,59 @@ im = Image.open(sys.argv[1]); sys.exit(0 if im.size == (640, 480) and im.mode ==
     "$exe" --ticks 0 2>/dev/null; [ $? -eq 2 ] || fail "missing --out not refused with 2"
     "$exe" --ticks 0 --out "$out" --antialias 2 2>/dev/null; [ $? -eq 2 ] || fail "bad --antialias not refused"
     rm -rf "$out"
+    ;;
+full-screen)
+    capture=$3
+    screen=$4
+    out=$(mktemp -d)
+    script=$(mktemp)
+    # Tick 1000 is 14.3 s after start-up; the window is shown a little before.
+    cat > "$script" <<'INNER'
+"$1" & pid=$!
+xdotool search --sync --classname '^invtro' >/dev/null
+sleep 14.3
+import -window root "$2/screen.png"
+xdotool search --classname '^invtro' windowfocus --sync
+xdotool key Escape
+wait $pid
+INNER
+    in_xvfb bash "$script" "$exe" "$out"
+    status=$?
+    rm -f "$script"
+    echo "status $status"
+    [ "$status" -eq 27 ] || fail "exit status $status, expected 27"
+    [ -f "$out/screen.png" ] || fail "no screenshot"
+    /usr/bin/python3 "$here/full_screen_frame.py" "$out/screen.png" --capture "$capture" \
+        || { mkdir -p /tmp/invtro-full-screen; cp "$out/screen.png" "/tmp/invtro-full-screen/$screen.png"
+             fail "the screen is kept in /tmp/invtro-full-screen/$screen.png"; }
+    rm -rf "$out"
+    ;;
+no-audio)
+    err=$(mktemp)
+    SDL_AUDIODRIVER=invtro-no-such-driver in_xvfb "$exe" 2>"$err"
+    status=$?
+    echo "status $status"
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    one_line "$err" "invtro: no audio device; build with -DINVTRO_SOUND=OFF"
+    rm -f "$err"
+    ;;
+no-display)
+    err=$(mktemp)
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$exe" 2>"$err"
+    status=$?
+    echo "status $status"
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    one_line "$err" "invtro: no display; "
+    rm -f "$err"
+    ;;
+no-gl)
+    err=$(mktemp)
+    xvfb_extra="-extension GLX" SDL_AUDIODRIVER=dummy in_xvfb "$exe" 2>"$err"
+    status=$?
+    echo "status $status"
+    [ "$status" -eq 255 ] || fail "exit status $status, expected 255"
+    one_line "$err" "invtro: no OpenGL context"
+    rm -f "$err"
     ;;
 *)
     fail "unknown mode $mode"
