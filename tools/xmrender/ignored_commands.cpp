@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 
+#include "replay/effects.h"
+#include "replay/played_commands.h"
+
 namespace {
 
 const char* const extendedNames[16] = {"E0x (filter)",
@@ -29,19 +32,16 @@ char effectLetter(int32_t effect) {
 
 // The name of the ignored command in this cell's effect, or empty.
 std::string ignoredEffect(uint8_t effect, uint8_t parameter) {
+    if (effectPlayed(effect, parameter)) {
+        return {};
+    }
     char text[64];
-    if (effect == 14) {
+    if (effect == effectExtended) {
         return std::string("effect ") + extendedNames[parameter >> 4];
     }
-    if (effect == 33 && (parameter >> 4) != 1 && (parameter >> 4) != 2) {
+    if (effect == effectExtraFinePorta) {
         std::snprintf(text, sizeof text, "effect X%Xy (unused)", parameter >> 4);
         return text;
-    }
-    bool unused = effect == 18 || effect == 19 || effect == 22 || effect == 23 || effect == 24 ||
-                  effect == 26 || effect == 28 || effect == 30 || effect == 31 || effect == 32 ||
-                  effect > 33;
-    if (!unused) {
-        return {};
     }
     if (effect < 36) {
         std::snprintf(text, sizeof text, "effect %cxx (number %d, unused)", effectLetter(effect),
@@ -53,13 +53,11 @@ std::string ignoredEffect(uint8_t effect, uint8_t parameter) {
 }
 
 std::string ignoredVolume(uint8_t volumeByte) {
-    if (volumeByte >= 0x01 && volumeByte <= 0x0F) {
-        return "volume column 01..0F (no command)";
+    if (volumeByte == 0 || volumeCommandPlayed(volumeByte)) {
+        return {};
     }
-    if (volumeByte >= 0x51 && volumeByte <= 0x5F) {
-        return "volume column 51..5F (no command)";
-    }
-    return {};
+    return volumeByte < 0x10 ? "volume column 01..0F (no command)"
+                             : "volume column 51..5F (no command)";
 }
 
 }  // namespace
