@@ -498,7 +498,9 @@ void tremorStep(Channel& channel) {
         channel.volumeDelta = -channel.volume;
     }
     channel.tremorCount = static_cast<uint8_t>(channel.tremorCount + 1);
-    if (channel.tremorCount == channel.tremorOn + channel.tremorOff) {
+    // At or past the cycle's end: a later T with a shorter cycle than the
+    // count already reached starts it over instead of counting on to 255.
+    if (channel.tremorCount >= channel.tremorOn + channel.tremorOff) {
         channel.tremorCount = 0;
     }
     channel.updateFlags |= updVolume;

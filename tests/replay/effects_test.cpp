@@ -128,6 +128,22 @@ TEST(Effects, TremorCountsAcrossRows) {
     EXPECT_EQ(audible, (std::vector<int>{1, 1, 1, 0, 0, 1}));
 }
 
+TEST(Effects, TremorStartsOverWhenALaterTShortensItsCycle) {
+    // T33 (on 4, off 4) has counted to 6 when T10 (on 2, off 1) takes over.
+    ModuleDraft draft = oneChannel(3);
+    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, effectTremor, 0x33};
+    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremor, 0x33};
+    fixture::cell(draft, 0, 2, 0) = {0, 0, 0, effectTremor, 0x10};
+    fixture::cell(draft, 0, 3, 0) = {0, 0, 0, effectTremor, 0x10};
+    Player player(draft);
+    std::vector<int> audible;
+    for (int t = 0; t < 12; ++t) {
+        player.tick();
+        audible.push_back(player.channel().volume + player.channel().volumeDelta > 0);
+    }
+    EXPECT_EQ(audible, (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1}));
+}
+
 TEST(Effects, MultiRetrig) {
     struct Case {
         uint8_t parameter;
