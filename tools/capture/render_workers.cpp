@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,10 @@ void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint
     // without a pool of Mesa's rasteriser threads beside it (the pictures
     // are the same either way), unless the user chose a pool.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Each frame's pictures are allocated and freed again: kept in the heap
+    // rather than mapped and unmapped every time, their pages stay in place.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     startIntroOffscreen();
     YuvConverter converter;
     if (!plan.pngFiles && renderersConvert && !yuvConverterCreate(converter)) {
