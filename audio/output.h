@@ -9,11 +9,11 @@
 struct Song;
 
 // What was mixed into one block: where the song stood at the block's end.
-// The streaming thread writes entries while the main thread reads the one
-// at reportBlock, so each field is read and written whole.
+// The streaming thread rewrites entries while the main thread reads the one
+// at reportBlock. Order and row share one word, so a reader takes both from
+// one load.
 struct PositionEntry {
-    std::atomic<uint8_t> order;
-    std::atomic<uint8_t> row;
+    std::atomic<uint16_t> orderRow;  // order x 256 + row, each its low 8 bits
     std::atomic<int32_t> elapsedMs;
 };
 

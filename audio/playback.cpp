@@ -54,9 +54,10 @@ void fillBlock() {
         left -= piece;
     }
     PositionEntry& entry = ring.positions[b];
-    entry.order.store(static_cast<uint8_t>(song.order), std::memory_order_relaxed);
-    entry.row.store(static_cast<uint8_t>(song.row), std::memory_order_relaxed);
     entry.elapsedMs.store(song.elapsedMs, std::memory_order_relaxed);
+    // Released after reportBlock has moved past this block (see audioGetPosition).
+    entry.orderRow.store(static_cast<uint16_t>((song.order & 0xFF) << 8 | (song.row & 0xFF)),
+                         std::memory_order_release);
     song.tickSamplesLeft = left;
     pcm16FromMix(ring.pcm + static_cast<size_t>(b) * ring.blockFrames * 2, block, ring.blockFrames);
     ring.writeBlock = b + 1 < ring.blockCount ? b + 1 : 0;

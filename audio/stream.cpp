@@ -82,18 +82,25 @@ bool audioStop(Song* song) {
     return true;
 }
 
-int32_t audioGetOrder() {
+int32_t audioGetPosition() {
     const BlockRing& ring = audioOutput.ring;
     if (ring.positions == nullptr) {
         return 0;
     }
-    return ring.positions[ring.reportBlock].order.load(std::memory_order_relaxed);
+    // The thread moves reportBlock on before it rewrites the entry it has
+    // left, so an entry read while reportBlock still names its block is the
+    // one recorded for that block, not its replacement.
+    int32_t block = ring.reportBlock;
+    while (true) {
+        int32_t heard = ring.positions[block].orderRow.load(std::memory_order_acquire);
+        int32_t now = ring.reportBlock;
+        if (now == block) {
+            return heard;
+        }
+        block = now;
+    }
 }
 
-int32_t audioGetRow() {
-    const BlockRing& ring = audioOutput.ring;
-    if (ring.positions == nullptr) {
-        return 0;
-    }
-    return ring.positions[ring.reportBlock].row.load(std::memory_order_relaxed);
-}
+int32_t audioGetOrder() { return audioGetPosition() >> 8; }
+
+int32_t audioGetRow() { return audioGetPosition() & 0xFF; }

@@ -13,7 +13,9 @@ bool audioStart(Song* song);
 // Stops whatever is playing: the streaming thread ends, then the mixing
 // buffers are released; false for a null song. Comes before songFree.
 bool audioStop(Song* song);
-// The order and row at the end of the block being heard.
+// The song position at the end of the block being heard, order x 256 +
+// row, both from the one entry; and its two halves.
+int32_t audioGetPosition();
 int32_t audioGetOrder();
 int32_t audioGetRow();
 

@@ -47,9 +47,9 @@ intptr_t mainWindowProc(platform::Window window, uint32_t message, uintptr_t wPa
 void sampleClockAndSong() {
     tickClockUpdate();
     if (settings.sound == 1 && playbackRunning) {
-        songOrder = audioGetOrder();
-        songRow = audioGetRow();
-        songPosition = songOrder * 256 + songRow;
+        songPosition = audioGetPosition();
+        songOrder = songPosition >> 8;
+        songRow = songPosition & 0xFF;
     }
 }
 

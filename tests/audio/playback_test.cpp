@@ -133,8 +133,8 @@ TEST(Playback, TheStartPreMixesTheWholeRing) {
     EXPECT_EQ(song.tickSamplesLeft, 882 - 200);
     EXPECT_EQ(song.order, 0);
     EXPECT_EQ(song.row, 33);
-    EXPECT_EQ(ring.positions[99].row, 33);
-    EXPECT_EQ(ring.positions[0].row, 0);
+    EXPECT_EQ(ring.positions[99].orderRow, 33);  // order 0, row 33
+    EXPECT_EQ(ring.positions[0].orderRow, 0);
     EXPECT_GT(ring.positions[99].elapsedMs, 1900);
     int nonzero = 0;
     for (int b = 0; b < ring.blockCount; ++b) {

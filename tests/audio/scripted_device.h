@@ -23,8 +23,10 @@ namespace scripted {
 constexpr int32_t blockBytes = 884 * 4;
 constexpr uint64_t ringBytes = 100 * blockBytes;
 
-// The device's reading, and the ticks begun since the start of playback.
+// The device's reading, which moves on by stepPerPoll bytes each time the
+// thread asks, and the ticks begun since the start of playback.
 inline std::atomic<uint32_t> reading{0};
+inline std::atomic<uint32_t> stepPerPoll{0};
 inline std::atomic<int32_t> ticksBegun{0};
 inline TickFunction songTickFunction = nullptr;
 
@@ -52,7 +54,9 @@ class ScriptedDevice : public ::testing::Test {
         reading = 0;
         ticksBegun = 0;
         offscreen::reset();
-        offscreen::control.wavePosition = [] { return reading.load(); };
+        offscreen::control.wavePosition = [] {
+            return reading.fetch_add(stepPerPoll) + stepPerPoll;
+        };
         bytes = fixture::build(draft);
         std::string reason;
         song = fixture::load(bytes, &reason);
@@ -65,6 +69,7 @@ class ScriptedDevice : public ::testing::Test {
 
     void TearDown() override {
         audioStop(song);
+        stepPerPoll = 0;
         songFree(song);
         audioClose();
         offscreen::reset();
