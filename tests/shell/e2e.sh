@@ -17,8 +17,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 screen=1024x768
 in_xvfb() {
-    # A private display; the intro's window is the only client.
-    xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp ${xvfb_extra:-}" "$@"
+    # A private display; the intro's window is the only client. The
+    # authority file is ours to remove: xvfb-run's own clean-up of its folder
+    # fails now and then when many run at once, and then ends with 5 in place
+    # of the intro's status.
+    local auth status
+    auth=$(mktemp -d)
+    xvfb-run -a -f "$auth/Xauthority" -s "-screen 0 ${screen}x24 -nolisten tcp ${xvfb_extra:-}" "$@"
+    status=$?
+    rm -rf "$auth"
+    return $status
 }
 
 # The intro's own lines on standard error: exactly one, starting with $2.
