@@ -27,7 +27,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import make_song  # noqa: E402
-from compose import CHANNELS, ROWS, compose  # noqa: E402
+from compose import CHANNELS, compose  # noqa: E402
 from xmfile import EMPTY, Module, write_module  # noqa: E402
 
 PART_CHANNELS = {"drums": 0, "bass": 1, "chords": 2, "lead": 3, "hats": 4, "crash": 5}
