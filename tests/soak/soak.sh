@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 
 for tool in xvfb-run xdotool ffmpeg; do
-    command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "runs must be a positive count, not '$runs'"
 
