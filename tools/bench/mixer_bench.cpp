@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "audio/mix_span.h"
 #include "audio/mixer.h"
 #include "audio/output.h"
 #include "audio/voice.h"
@@ -62,6 +64,29 @@ void BM_mixVoicesRamping(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 884);
 }
 BENCHMARK(BM_mixVoicesRamping);
+
+// One voice's span of a tick through each of the loops the processor runs
+// (0 the widest), steady or ramping.
+void BM_spanLoop(benchmark::State& state) {
+    int32_t variant = static_cast<int32_t>(state.range(0));
+    if (variant >= spanLoopVariantCount()) {
+        state.SkipWithError("the processor does not run this variant");
+        return;
+    }
+    Voices setup;
+    const SpanLoops& loops = spanLoopVariant(variant);
+    bool ramped = state.range(1) != 0;
+    SpanGains gains = {0.25, 0.125, ramped ? 1.0 / 65536 : 0.0, ramped ? -1.0 / 65536 : 0.0};
+    uint64_t stride = static_cast<uint64_t>(1.37 * 4294967296.0) & ~uint64_t{1};
+    for (auto _ : state) {
+        (ramped ? loops.ramp : loops.steady)(setup.mix.data(), 882, setup.forward.data,
+                                             uint64_t{1000} << 32, stride, gains);
+        benchmark::DoNotOptimize(setup.mix.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 882);
+    state.SetLabel(std::string(loops.name) + (ramped ? " ramp" : " steady"));
+}
+BENCHMARK(BM_spanLoop)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 void BM_pcm16FromMix(benchmark::State& state) {
     Voices setup;
