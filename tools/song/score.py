@@ -1,5 +1,5 @@
 """The song as data: chords, bass, drum and chord rhythms, melodies and the
-arrangement of the 48 orders. compose.py turns it into patterns.
+arrangement of the 49 orders. compose.py turns it into patterns.
 
 A bar is 16 steps of a sixteenth note; a step is 2 rows, a pattern 2 bars.
 """
