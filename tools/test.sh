@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a plain build, one under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the streaming thread under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, the streaming thread under ThreadSanitizer, and
+# the fuzz targets for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -16,4 +17,8 @@ run build
 run build-asan -DINVTRO_SANITIZE=address,undefined -DINVTRO_BENCHMARKS=OFF
 if [ -z "${INVTRO_SKIP_TSAN:-}" ]; then
     CTEST_ARGS="-L audio" run build-tsan -DINVTRO_SANITIZE=thread -DINVTRO_BENCHMARKS=OFF
+fi
+# Each fuzz target for a minute (tools/fuzz.sh); any finding fails the run.
+if [ -z "${INVTRO_SKIP_FUZZ:-}" ]; then
+    bash tools/fuzz.sh "${INVTRO_FUZZ_SECONDS:-60}"
 fi
