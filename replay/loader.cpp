@@ -8,6 +8,7 @@
 
 #include "replay/channel.h"
 #include "replay/memfile.h"
+#include "replay/module_reader.h"
 #include "replay/row.h"
 #include "replay/song.h"
 
@@ -15,10 +16,12 @@ namespace {
 
 constexpr char signature[] = "Extended Module: ";
 constexpr int32_t signatureLength = 17;
-constexpr int32_t maxPatterns = 256;
 constexpr int32_t maxRows = 256;
-constexpr int32_t maxInstruments = 128;
 constexpr int32_t maxOrders = 256;
+// Patterns the order table can name (its entries are bytes), and
+// instruments a cell can name (1..128): the ones past them never play.
+constexpr int32_t playablePatterns = 256;
+constexpr int32_t playableInstruments = 128;
 // Spare frames after every sample, and zero frames ahead of it.
 constexpr uint32_t spareFrames = 8;
 constexpr uint32_t leadFrames = 8;
@@ -41,23 +44,6 @@ bool refuse(std::string* reason, const char* format, ...) {
     return false;
 }
 
-bool readExact(void* destination, int32_t count) {
-    return memfileRead(destination, count) == count;
-}
-
-int32_t bytesLeft() { return memoryFile.moduleSize - memoryFile.cursor; }
-
-// A seek to base + distance, kept inside the signed 32-bit range first.
-void seekTo(int64_t position) {
-    if (position > INT32_MAX) {
-        position = INT32_MAX;
-    }
-    if (position < INT32_MIN) {
-        position = INT32_MIN;
-    }
-    memfileSeek(static_cast<int32_t>(position), seekSet);
-}
-
 int16_t* allocateFrames(uint32_t length) {
     auto* block = static_cast<int16_t*>(
         std::calloc(size_t{leadFrames} + length + spareFrames, sizeof(int16_t)));
@@ -70,91 +56,95 @@ void freeFrames(int16_t* data) {
     }
 }
 
-bool loadHeader(Song& song, int32_t& storedPatterns, std::string* reason) {
-    uint8_t bytes[4 + 6 + 2 + 264] = {};
-    memfileSeek(60, seekSet);
-    if (!readExact(bytes, sizeof bytes)) {
-        return refuse(reason, "the file ends inside the module header");
-    }
+// The refusals that protect memory and termination: the order table and the
+// channel table hold 256 orders and 32 channels, and a tempo of 0 would
+// make ticks of no length.
+bool loadHeader(Song& song, ModuleReader& in, int32_t& storedPatterns, std::string* reason) {
+    uint8_t bytes[4 + 6 + 2 + 264];
+    in.position = 60;
+    moduleRead(in, bytes, sizeof bytes);
     uint32_t headerSize = le32(bytes);
-    song.songLength = static_cast<int16_t>(le16(bytes + 4));
+    uint16_t songLength = le16(bytes + 4);
+    uint16_t channelCount = le16(bytes + 8);
     song.restartOrder = static_cast<int16_t>(le16(bytes + 6));
-    song.channelCount = static_cast<int16_t>(le16(bytes + 8));
     storedPatterns = le16(bytes + 10);
-    song.instrumentCount = static_cast<int16_t>(le16(bytes + 12));
+    uint16_t instrumentCount = le16(bytes + 12);
     song.songFlags = le16(bytes + 14);
     song.defaultSpeed = static_cast<int16_t>(le16(bytes + 16));
     song.defaultBpm = static_cast<int16_t>(le16(bytes + 18));
     std::memcpy(song.orderTable, bytes + 20, sizeof song.orderTable);
-    seekTo(60 + int64_t{headerSize});
-
-    if (song.songLength < 1 || song.songLength > maxOrders) {
-        return refuse(reason, "song length %d (1 to %d supported)", song.songLength, maxOrders);
+    in.position = 60 + int64_t{headerSize};
+    if (songLength < 1 || songLength > maxOrders) {
+        return refuse(reason, "song length %d (1 to %d supported)", songLength, maxOrders);
     }
-    if (song.channelCount < 1 || song.channelCount > maxChannels) {
-        return refuse(reason, "%d channels (1 to %d supported)", song.channelCount, maxChannels);
-    }
-    if (storedPatterns > maxPatterns) {
-        return refuse(reason, "%d patterns (at most %d)", storedPatterns, maxPatterns);
-    }
-    if (song.instrumentCount < 0 || song.instrumentCount > maxInstruments) {
-        return refuse(reason, "%d instruments (at most %d)", song.instrumentCount, maxInstruments);
+    if (channelCount > maxChannels) {
+        return refuse(reason, "%d channels (at most %d)", channelCount, maxChannels);
     }
     if (song.defaultBpm < 1) {
         return refuse(reason, "default BPM %d", song.defaultBpm);
     }
+    song.songLength = static_cast<int16_t>(songLength);
+    song.channelCount = static_cast<int16_t>(channelCount);
+    song.instrumentCount = static_cast<int16_t>(
+        instrumentCount < playableInstruments ? instrumentCount : playableInstruments);
     return true;
 }
 
-bool loadPattern(Song& song, int32_t index, std::string* reason) {
-    uint8_t header[9] = {};
-    if (!readExact(header, sizeof header)) {
-        return refuse(reason, "the file ends inside the header of pattern %d", index);
+// One packed cell: a mask byte naming the fields that follow, or the note
+// and the other four fields.
+void readCell(ModuleReader& in, Cell& cell) {
+    uint8_t bytes[5] = {};
+    moduleRead(in, bytes, 1);
+    if (bytes[0] & 0x80) {
+        uint8_t mask = bytes[0];
+        bytes[0] = 0;
+        for (int32_t field = 0; field < 5; ++field) {
+            if (mask & (1 << field)) {
+                moduleRead(in, &bytes[field], 1);
+            }
+        }
+    } else {
+        moduleRead(in, bytes + 1, 4);
     }
+    cell = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
+    if (cell.note == 97) {
+        cell.note = keyOffNote;
+    }
+    if (cell.instrument > 128) {
+        cell.instrument = 0;
+    }
+}
+
+// A pattern of more than the format's 256 rows is held when the file has
+// its cells (a byte each at least); without them its empty rows would take
+// memory that nothing in the file pays for. A pattern the order table
+// cannot name is read past, not kept.
+bool loadPattern(Song& song, ModuleReader& in, int32_t index, std::string* reason) {
+    uint8_t header[9];
+    in.part = "the header of pattern";
+    in.partNumber = index;
+    moduleRead(in, header, sizeof header);
     Pattern& pattern = song.patterns[index];
     int32_t rows = le16(header + 5);
     uint16_t packedSize = le16(header + 7);
-    if (rows > maxRows) {
-        return refuse(reason, "pattern %d has %d rows (at most %d)", index, rows, maxRows);
-    }
     pattern.rows = rows;
     int32_t cellCount = rows * song.channelCount;
-    if (cellCount <= 0) {
+    bool playable = index < playablePatterns;
+    if (cellCount <= 0 || (packedSize == 0 && !playable)) {
         return true;
     }
-    if (packedSize > 0 && cellCount > bytesLeft()) {
-        return refuse(reason, "the file ends inside the cells of pattern %d", index);
+    if (rows > maxRows && packedSize == 0) {
+        return refuse(reason, "pattern %d has %d empty rows (at most %d without cell data)", index,
+                      rows, maxRows);
     }
-    pattern.cells = static_cast<Cell*>(std::calloc(static_cast<size_t>(cellCount), sizeof(Cell)));
-    if (packedSize == 0) {
-        return true;
+    Cell scratch;
+    if (playable) {
+        pattern.cells =
+            static_cast<Cell*>(std::calloc(static_cast<size_t>(cellCount), sizeof(Cell)));
     }
-    for (int32_t c = 0; c < cellCount; ++c) {
-        uint8_t bytes[5] = {};
-        uint8_t first = 0;
-        if (!readExact(&first, 1)) {
-            return refuse(reason, "the file ends inside the cells of pattern %d", index);
-        }
-        if (first & 0x80) {
-            for (int32_t field = 0; field < 5; ++field) {
-                if ((first & (1 << field)) && !readExact(&bytes[field], 1)) {
-                    return refuse(reason, "the file ends inside the cells of pattern %d", index);
-                }
-            }
-        } else {
-            bytes[0] = first;
-            if (!readExact(bytes + 1, 4)) {
-                return refuse(reason, "the file ends inside the cells of pattern %d", index);
-            }
-        }
-        Cell& cell = pattern.cells[c];
-        cell = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
-        if (cell.note == 97) {
-            cell.note = keyOffNote;
-        }
-        if (cell.instrument > 128) {
-            cell.instrument = 0;
-        }
+    in.part = "the cells of pattern";
+    for (int32_t c = 0; c < cellCount && packedSize > 0; ++c) {
+        readCell(in, playable ? pattern.cells[c] : scratch);
     }
     return true;
 }
@@ -170,11 +160,26 @@ struct SampleFormat {
     bool sixteenBit;
 };
 
-bool loadSampleHeader(Sample& sample, SampleFormat& format) {
-    uint8_t header[40] = {};
-    if (!readExact(header, sizeof header)) {
-        return false;
+// A loop that reaches past the sample is cut at its end, so that the guard
+// frame and the mixer's reads stay inside the frames; a loop of no length
+// is no loop over the whole sample.
+void fitLoop(Sample& sample) {
+    if (sample.loopStart > sample.length) {
+        sample.loopStart = sample.length;
     }
+    if (sample.loopLength > sample.length - sample.loopStart) {
+        sample.loopLength = sample.length - sample.loopStart;
+    }
+    if (sample.loopLength == 0) {
+        sample.loopStart = 0;
+        sample.loopLength = sample.length;
+        sample.loopMode = loopNone;
+    }
+}
+
+void loadSampleHeader(ModuleReader& in, Sample& sample, SampleFormat& format) {
+    uint8_t header[40];
+    moduleRead(in, header, sizeof header);
     sample.length = le32(header);
     sample.loopStart = le32(header + 4);
     sample.loopLength = le32(header + 8);
@@ -200,20 +205,7 @@ bool loadSampleHeader(Sample& sample, SampleFormat& format) {
         sample.loopStart /= 2;
         sample.loopLength /= 2;
     }
-    // A loop that reaches past the sample is cut at its end, so that the
-    // guard frame and the mixer's reads stay inside the frames.
-    if (sample.loopStart > sample.length) {
-        sample.loopStart = sample.length;
-    }
-    if (sample.loopLength > sample.length - sample.loopStart) {
-        sample.loopLength = sample.length - sample.loopStart;
-    }
-    if (sample.loopLength == 0) {
-        sample.loopStart = 0;
-        sample.loopLength = sample.length;
-        sample.loopMode = loopNone;
-    }
-    return true;
+    fitLoop(sample);
 }
 
 void decodeSample(Sample& sample, const uint8_t* bytes, bool sixteenBit) {
@@ -268,122 +260,100 @@ void readInstrumentFields(Instrument& instrument, const uint8_t* bytes) {
     }
 }
 
-// The instrument header up to its sample headers, which the stream is left
-// at; the sample count in sampleCount.
-bool loadInstrumentHeader(Instrument& instrument, int32_t index, int32_t& sampleCount,
+// The instrument header up to its sample headers, where the reader is left.
+// More than 16 samples is refused: an instrument holds 16 slots.
+bool loadInstrumentHeader(ModuleReader& in, Instrument& instrument, int32_t number,
                           std::string* reason) {
-    int32_t start = memfileTell();
-    uint8_t head[4] = {};
-    uint8_t countBytes[2] = {};
-    if (!readExact(head, 4)) {
-        return refuse(reason, "the file ends inside instrument %d", index + 1);
-    }
+    int64_t start = in.position;
+    uint8_t head[4];
+    uint8_t countBytes[2];
+    in.part = "instrument";
+    in.partNumber = number;
+    moduleRead(in, head, 4);
     uint32_t headerSize = le32(head);
-    memfileSeek(23, seekCurrent);
-    if (!readExact(countBytes, 2)) {
-        return refuse(reason, "the file ends inside instrument %d", index + 1);
-    }
-    sampleCount = le16(countBytes);
+    in.position += 23;
+    moduleRead(in, countBytes, 2);
+    int32_t sampleCount = le16(countBytes);
     if (sampleCount > maxSamplesPerInstrument) {
-        return refuse(reason, "instrument %d has %d samples (at most %d)", index + 1, sampleCount,
+        return refuse(reason, "instrument %d has %d samples (at most %d)", number, sampleCount,
                       maxSamplesPerInstrument);
     }
     instrument.sampleCount = sampleCount;
     if (sampleCount > 0) {
-        uint8_t bytes[4 + 96 + 48 + 48 + 16] = {};
-        if (!readExact(bytes, sizeof bytes)) {
-            return refuse(reason, "the file ends inside instrument %d", index + 1);
-        }
+        uint8_t bytes[4 + 96 + 48 + 48 + 16];
+        moduleRead(in, bytes, sizeof bytes);
         readInstrumentFields(instrument, bytes);
     }
-    seekTo(start + int64_t{headerSize});
+    in.position = start + int64_t{headerSize};
     return true;
 }
 
 // The sample headers: one record per sample, emptySample in the other slots.
-bool loadSampleHeaders(Instrument& instrument, int32_t index, bool* sixteenBit, int64_t& dataBytes,
-                       std::string* reason) {
-    dataBytes = 0;
+void loadSampleHeaders(ModuleReader& in, Instrument& instrument, bool* sixteenBit) {
+    in.part = "the sample headers of instrument";
     for (int32_t s = 0; s < instrument.sampleCount; ++s) {
         Sample sample = {};
         SampleFormat format = {};
-        if (!loadSampleHeader(sample, format)) {
-            return refuse(reason, "the file ends inside the sample headers of instrument %d",
-                          index + 1);
-        }
+        loadSampleHeader(in, sample, format);
         sixteenBit[s] = format.sixteenBit;
-        dataBytes += int64_t{sample.length} * (format.sixteenBit ? 2 : 1);
         auto* record = static_cast<Sample*>(std::calloc(1, sizeof(Sample)));
         *record = sample;
         instrument.samples[s] = record;
     }
-    return true;
+}
+
+// A sample whose data runs past the end of the file keeps the frames the
+// file holds, its loop cut to them.
+void cutToTheFile(ModuleReader& in, Sample& sample, int32_t number, bool sixteenBit) {
+    uint32_t frameBytes = sixteenBit ? 2 : 1;
+    int64_t left = moduleBytesLeft(in);
+    if (int64_t{sample.length} * frameBytes <= left) {
+        return;
+    }
+    uint32_t kept = static_cast<uint32_t>(left / frameBytes);
+    char more[96];
+    std::snprintf(more, sizeof more, " (sample %d keeps %u of its %u frames)", number, kept,
+                  sample.length);
+    moduleNoteEnd(in, more);
+    sample.length = kept;
+    fitLoop(sample);
 }
 
 // The sample data, after the last sample header, decoded into frames.
-bool loadSampleData(Instrument& instrument, int32_t index, const bool* sixteenBit,
-                    std::string* reason) {
+void loadSampleData(ModuleReader& in, Instrument& instrument, const bool* sixteenBit) {
+    in.part = "the sample data of instrument";
     for (int32_t s = 0; s < instrument.sampleCount; ++s) {
         Sample& sample = *instrument.samples[s];
-        if (sample.length == 0) {
-            continue;
-        }
-        int32_t byteCount = static_cast<int32_t>(sample.length * (sixteenBit[s] ? 2 : 1));
-        auto* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(byteCount)));
-        bool complete = readExact(raw, byteCount);
-        if (complete) {
+        int64_t fileBytes = int64_t{sample.length} * (sixteenBit[s] ? 2 : 1);
+        cutToTheFile(in, sample, s + 1, sixteenBit[s]);
+        if (sample.length > 0) {
+            int32_t byteCount = static_cast<int32_t>(sample.length * (sixteenBit[s] ? 2 : 1));
+            auto* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(byteCount)));
+            moduleRead(in, raw, byteCount);
             sample.data = allocateFrames(sample.length);
             decodeSample(sample, raw, sixteenBit[s]);
+            std::free(raw);
+            fileBytes -= byteCount;
         }
-        std::free(raw);
-        if (!complete) {
-            return refuse(reason, "the file ends inside the sample data of instrument %d",
-                          index + 1);
-        }
+        in.position += fileBytes;  // what the file lacks of this sample
     }
-    return true;
 }
 
-bool loadInstrument(Song& song, int32_t index, std::string* reason) {
+bool loadInstrument(Song& song, ModuleReader& in, int32_t index, std::string* reason) {
     Instrument& instrument = song.instruments[index];
-    int32_t sampleCount = 0;
-    if (!loadInstrumentHeader(instrument, index, sampleCount, reason)) {
-        return false;
-    }
     for (Sample*& slot : instrument.samples) {
         slot = &emptySample;
     }
-    if (sampleCount == 0) {
-        return true;
+    if (!loadInstrumentHeader(in, instrument, index + 1, reason)) {
+        return false;
     }
     bool sixteenBit[maxSamplesPerInstrument] = {};
-    int64_t dataBytes = 0;
-    if (!loadSampleHeaders(instrument, index, sixteenBit, dataBytes, reason)) {
-        return false;
-    }
-    if (dataBytes > bytesLeft()) {
-        return refuse(reason, "the file ends inside the sample data of instrument %d", index + 1);
-    }
-    return loadSampleData(instrument, index, sixteenBit, reason);
+    loadSampleHeaders(in, instrument, sixteenBit);
+    loadSampleData(in, instrument, sixteenBit);
+    return true;
 }
 
-bool loadSong(Song& song, std::string* reason) {
-    char head[signatureLength] = {};
-    memfileSeek(0, seekSet);
-    if (memoryFile.moduleSize == 0) {
-        return refuse(reason, "the file is empty");
-    }
-    memfileRead(head, signatureLength);
-    if (std::memcmp(head, signature, signatureLength) != 0) {
-        return refuse(reason, "not an XM module (no \"Extended Module: \" signature)");
-    }
-    song.tickFunction = songTick;
-    song.initialGlobalVolume = 64;
-
-    int32_t storedPatterns = 0;
-    if (!loadHeader(song, storedPatterns, reason)) {
-        return false;
-    }
+void allocatePatterns(Song& song, int32_t storedPatterns) {
     int32_t highest = -1;
     for (int32_t i = 0; i < song.songLength; ++i) {
         if (song.orderTable[i] > highest) {
@@ -395,8 +365,26 @@ bool loadSong(Song& song, std::string* reason) {
         storedPatterns > song.usedPatternCount ? storedPatterns : song.usedPatternCount;
     song.patterns = static_cast<Pattern*>(
         std::calloc(static_cast<size_t>(song.patternCount) + 1, sizeof(Pattern)));
+}
+
+bool loadSong(Song& song, ModuleReader& in, std::string* reason) {
+    if (memoryFile.moduleSize == 0) {
+        return refuse(reason, "the file is empty");
+    }
+    char head[signatureLength];
+    moduleRead(in, head, signatureLength);
+    if (std::memcmp(head, signature, signatureLength) != 0) {
+        return refuse(reason, "not an XM module (no \"Extended Module: \" signature)");
+    }
+    song.tickFunction = songTick;
+    song.initialGlobalVolume = 64;
+    int32_t storedPatterns = 0;
+    if (!loadHeader(song, in, storedPatterns, reason)) {
+        return false;
+    }
+    allocatePatterns(song, storedPatterns);
     for (int32_t p = 0; p < storedPatterns; ++p) {
-        if (!loadPattern(song, p, reason)) {
+        if (!loadPattern(song, in, p, reason)) {
             return false;
         }
     }
@@ -405,11 +393,10 @@ bool loadSong(Song& song, std::string* reason) {
         song.patterns[p].cells =
             static_cast<Cell*>(std::calloc(size_t{64} * song.channelCount, sizeof(Cell)));
     }
-
     song.instruments = static_cast<Instrument*>(
         std::calloc(static_cast<size_t>(song.instrumentCount) + 1, sizeof(Instrument)));
     for (int32_t i = 0; i < song.instrumentCount; ++i) {
-        if (!loadInstrument(song, i, reason)) {
+        if (!loadInstrument(song, in, i, reason)) {
             return false;
         }
     }
@@ -418,11 +405,19 @@ bool loadSong(Song& song, std::string* reason) {
 
 }  // namespace
 
-Song* songLoadCurrent(std::string* reason) {
+Song* songLoadCurrent(std::string* reason, std::string* truncation) {
     auto* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
-    if (!loadSong(*song, reason)) {
+    ModuleReader in;
+    if (!loadSong(*song, in, reason)) {
         songFree(song);
         return nullptr;
+    }
+    if (truncation != nullptr) {
+        truncation->clear();
+        if (in.endedAt >= 0) {
+            *truncation =
+                "the file ends at byte " + std::to_string(in.endedAt) + ", inside " + in.endedIn;
+        }
     }
     return song;
 }

@@ -19,11 +19,12 @@ struct Loaded {
     Song* song;
     std::string reason;
     explicit Loaded(const ModuleDraft& draft) : bytes(fixture::build(draft)) {
-        song = fixture::load(bytes, &reason);
+        song = fixture::load(bytes, &reason, &truncation);
     }
     explicit Loaded(std::vector<uint8_t> raw) : bytes(std::move(raw)) {
-        song = fixture::load(bytes, &reason);
+        song = fixture::load(bytes, &reason, &truncation);
     }
+    std::string truncation;
     ~Loaded() { songFree(song); }
     const Cell& cell(int pattern, int row, int channel) const {
         return song->patterns[pattern].cells[row * song->channelCount + channel];
@@ -278,12 +279,7 @@ TEST(Loader, RefusesWhatItCannotHold) {
     {
         ModuleDraft s;
         s.channels = 33;
-        cases.push_back({"33 channels", s, "33 channels (1 to 32 supported)"});
-    }
-    {
-        ModuleDraft s;
-        s.channels = 0;
-        cases.push_back({"no channels", s, "0 channels (1 to 32 supported)"});
+        cases.push_back({"33 channels", s, "33 channels (at most 32)"});
     }
     {
         ModuleDraft s;
@@ -303,7 +299,9 @@ TEST(Loader, RefusesWhatItCannotHold) {
     {
         ModuleDraft s;
         s.patterns[0].rows = 300;
-        cases.push_back({"long pattern", s, "pattern 0 has 300 rows (at most 256)"});
+        s.patterns[0].emptyPacked = true;
+        cases.push_back({"long empty pattern", s,
+                         "pattern 0 has 300 empty rows (at most 256 without cell data)"});
     }
     for (const Case& c : cases) {
         Loaded loaded(c.draft);
@@ -336,16 +334,141 @@ ModuleDraft richModule() {
     return draft;
 }
 
-TEST(Loader, EveryTruncationIsRefused) {
+TEST(Loader, EveryCutLoadsWithItsMissingBytesZeroOrSaysWhyNot) {
     std::vector<uint8_t> whole = fixture::build(richModule());
     {
         Loaded loaded(whole);
         ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.truncation, "");
     }
+    // Below byte 79 the tempo is missing (0) or the file is no module.
     for (size_t size = 0; size < whole.size(); ++size) {
         Loaded loaded(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(size)));
-        EXPECT_EQ(loaded.song, nullptr) << "cut at " << size;
-        EXPECT_FALSE(loaded.reason.empty()) << "cut at " << size;
+        if (size < 79) {
+            EXPECT_EQ(loaded.song, nullptr) << "cut at " << size;
+            EXPECT_FALSE(loaded.reason.empty()) << "cut at " << size;
+            continue;
+        }
+        ASSERT_NE(loaded.song, nullptr) << "cut at " << size << ": " << loaded.reason;
+        EXPECT_EQ(loaded.truncation.rfind("the file ends at byte " + std::to_string(size), 0), 0u)
+            << "cut at " << size << ": " << loaded.truncation;
+        for (int i = 0; i < loaded.song->instrumentCount; ++i) {
+            EXPECT_LE(loaded.sample(i).length, size) << "cut at " << size;
+        }
+    }
+}
+
+TEST(Loader, ASampleCutByTheEndOfTheFileKeepsTheFramesThere) {
+    std::vector<int8_t> frames(300);
+    for (int i = 0; i < 300; ++i) {
+        frames[i] = static_cast<int8_t>(i * 7);
+    }
+    ModuleDraft draft;
+    draft.instruments = {fixture::toneInstrument(frames, 1, 10, 100)};
+    std::vector<uint8_t> whole = fixture::build(draft);
+    struct Case {
+        size_t missing;  // bytes cut off the end
+        uint32_t length, loopStart, loopLength;
+        uint8_t mode;
+    } cases[] = {
+        {0, 300, 10, 100, loopForward}, {150, 150, 10, 100, loopForward},
+        {250, 50, 10, 40, loopForward}, {295, 5, 0, 5, loopNone},
+        {300, 0, 0, 0, loopNone},
+    };
+    for (const Case& c : cases) {
+        size_t size = whole.size() - c.missing;
+        Loaded loaded(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(size)));
+        ASSERT_NE(loaded.song, nullptr) << c.missing << ": " << loaded.reason;
+        const Sample& s = loaded.sample(0);
+        EXPECT_EQ(s.length, c.length) << c.missing;
+        EXPECT_EQ(s.loopStart, c.loopStart) << c.missing;
+        EXPECT_EQ(s.loopLength, c.loopLength) << c.missing;
+        EXPECT_EQ(s.loopMode, c.mode) << c.missing;
+        uint32_t guard = s.loopStart + s.loopLength;  // a copy of the loop's start
+        for (uint32_t i = 0; i < s.length; ++i) {
+            if (i != guard || s.loopMode != loopForward) {
+                ASSERT_EQ(s.data[i], frames[i] * 256) << c.missing << ", frame " << i;
+            }
+        }
+        if (s.loopMode == loopForward) {
+            EXPECT_EQ(s.data[s.loopStart + s.loopLength], s.data[s.loopStart]) << c.missing;
+        }
+        std::string expected =
+            c.missing == 0 ? ""
+                           : "the file ends at byte " + std::to_string(size) +
+                                 ", inside the sample data of instrument 1 (sample 1 keeps " +
+                                 std::to_string(c.length) + " of its 300 frames)";
+        EXPECT_EQ(loaded.truncation, expected);
+    }
+    // 16-bit frames: an odd byte left over is no frame.
+    fixture::SampleDraft wide;
+    wide.data.assign(200, 1);
+    wide.type = 0x10;
+    draft.instruments[0].samples = {wide};
+    whole = fixture::build(draft);
+    whole.resize(whole.size() - 101);
+    Loaded cut(whole);
+    ASSERT_NE(cut.song, nullptr) << cut.reason;
+    EXPECT_EQ(cut.sample(0).length, 49u);
+}
+
+TEST(Loader, WhatTheTablesCannotReachLoadsAndCostsNothing) {
+    {
+        ModuleDraft draft;
+        draft.channels = 0;
+        Loaded loaded(draft);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.song->channelCount, 0);
+    }
+    {
+        ModuleDraft draft;
+        draft.patterns[0].rows = 300;
+        fixture::cell(draft, 0, 299, 0) = {49, 0, 0, 0, 0};
+        Loaded loaded(draft);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.song->patterns[0].rows, 300);
+        EXPECT_EQ(loaded.cell(0, 299, 0).note, 49);
+    }
+    {
+        // Patterns past 255 are read past (the instrument after them loads)
+        // but not kept: no order can name them.
+        ModuleDraft draft;
+        draft.patterns.assign(300, fixture::PatternDraft{});
+        draft.patterns[299].rows = 2;
+        draft.instruments = {fixture::toneInstrument({1, 2, 3})};
+        Loaded loaded(draft);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.song->patternCount, 300);
+        EXPECT_NE(loaded.song->patterns[255].cells, nullptr);
+        EXPECT_EQ(loaded.song->patterns[256].cells, nullptr);
+        EXPECT_EQ(loaded.song->patterns[299].rows, 2);
+        EXPECT_EQ(loaded.sample(0).length, 3u);
+        EXPECT_EQ(loaded.truncation, "");
+    }
+    {
+        // Cells name instruments 1..128: the ones after them are not read.
+        ModuleDraft draft;
+        draft.instruments.assign(130, fixture::toneInstrument({1}));
+        Loaded loaded(draft);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.song->instrumentCount, 128);
+    }
+    {
+        // A small file that claims 65535 patterns and instruments and a
+        // sample of nearly 4 GB holds no more than its own bytes.
+        ModuleDraft draft;
+        draft.instruments = {fixture::toneInstrument({1, 2, 3})};
+        std::vector<uint8_t> bytes = fixture::build(draft);
+        size_t sampleHeader = bytes.size() - 3 - 40;
+        for (size_t at : {size_t{70}, size_t{71}, size_t{72}, size_t{73}, sampleHeader,
+                          sampleHeader + 1, sampleHeader + 2, sampleHeader + 3}) {
+            bytes[at] = 0xFF;
+        }
+        Loaded loaded(bytes);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.song->instrumentCount, 128);
+        EXPECT_EQ(loaded.song->patternCount, 65535);
+        EXPECT_FALSE(loaded.truncation.empty());
     }
 }
 

@@ -169,9 +169,9 @@ InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type, 
     return instrument;
 }
 
-Song* load(const std::vector<uint8_t>& bytes, std::string* reason) {
+Song* load(const std::vector<uint8_t>& bytes, std::string* reason, std::string* truncation) {
     memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return songLoadCurrent(reason);
+    return songLoadCurrent(reason, truncation);
 }
 
 Cell& cell(ModuleDraft& draft, int32_t pattern, int32_t row, int32_t channel) {

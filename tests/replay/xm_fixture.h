@@ -65,8 +65,10 @@ std::vector<uint8_t> build(const ModuleDraft& draft);
 InstrumentDraft toneInstrument(const std::vector<int8_t>& frames, uint8_t type = 0,
                                uint32_t loopStart = 0, uint32_t loopLength = 0);
 
-// Loads bytes through the memory file; null with the reason when refused.
-Song* load(const std::vector<uint8_t>& bytes, std::string* reason = nullptr);
+// Loads bytes through the memory file; null with the reason when refused,
+// and where the file ends when it is cut short.
+Song* load(const std::vector<uint8_t>& bytes, std::string* reason = nullptr,
+           std::string* truncation = nullptr);
 
 // Cell at row, channel of pattern p in a draft, growing the cell list.
 Cell& cell(ModuleDraft& draft, int32_t pattern, int32_t row, int32_t channel);

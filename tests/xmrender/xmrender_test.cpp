@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,12 +252,8 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
     const std::vector<uint8_t> keep = {'k', 'e', 'e', 'p'};
     writeAll(dir / "out.wav", keep);
     std::mt19937 random(99);
-    size_t moduleEnd = song.size();
-    std::vector<size_t> cuts = {0, 10, 17, 60, 200, 336, 400, 2000, moduleEnd / 2, moduleEnd - 1};
-    for (int i = 0; i < 10; ++i) {
-        cuts.push_back(random() % moduleEnd);
-    }
-    for (size_t cut : cuts) {
+    // Cut before the tempo, it is no module it can play.
+    for (size_t cut : {0, 10, 17, 60, 78}) {
         writeAll(dir / "cut.xm",
                  std::vector<uint8_t>(song.begin(), song.begin() + static_cast<long>(cut)));
         Outcome result = run((dir / "cut.xm").string() + " " + (dir / "out.wav").string());
@@ -297,6 +294,37 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
         leftovers += file.rfind("out.wav.", 0) == 0 || file.rfind("taken.wav.", 0) == 0;
     }
     EXPECT_EQ(leftovers, 0) << "no temporary file stays behind";
+}
+
+TEST_F(Xmrender, ACutFilePlaysWhatItHoldsWithOneWarning) {
+    std::vector<uint8_t> song = embeddedModule();
+    std::mt19937 random(7);
+    std::vector<size_t> cuts = {79, 200, 336, 400, 2000, song.size() / 2, song.size() - 1};
+    for (int i = 0; i < 5; ++i) {
+        cuts.push_back(79 + random() % (song.size() - 79));
+    }
+    std::string cut = (dir / "cut.xm").string();
+    for (size_t size : cuts) {
+        writeAll(cut, std::vector<uint8_t>(song.begin(), song.begin() + static_cast<long>(size)));
+        Outcome result = run(cut + " " + (dir / "out.wav").string() + " --seconds 1");
+        EXPECT_EQ(result.status, 0) << "cut at " << size << ": " << result.err;
+        std::string warning = "xmrender: warning: " + cut +
+                              " is truncated: the file ends at byte " + std::to_string(size) +
+                              ", inside ";
+        EXPECT_EQ(result.err.rfind(warning, 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    // The tone module cut inside its sample of 8 frames plays the 5 it keeps.
+    std::vector<uint8_t> tone = toneModule();
+    tone.resize(tone.size() - 3);
+    writeAll(cut, tone);
+    Outcome result = run(cut + " " + (dir / "out.wav").string() + " --seconds 0.5");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("(sample 1 keeps 5 of its 8 frames); the missing bytes are zeros\n"),
+              std::string::npos)
+        << result.err;
+    Wav wav = readWav(dir / "out.wav");
+    EXPECT_TRUE(std::any_of(wav.samples.begin(), wav.samples.end(), [](int16_t v) { return v; }));
 }
 
 TEST_F(Xmrender, BadArguments) {

@@ -230,10 +230,16 @@ Song* loadModule(const Options& options, std::vector<uint8_t>& bytes, std::strin
         memfileOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
     }
     name = moduleName(memoryFile.moduleBytes, memoryFile.moduleSize);
-    Song* song = songLoadCurrent(&reason);
+    std::string truncation;
+    Song* song = songLoadCurrent(&reason, &truncation);
     if (song == nullptr) {
         std::fprintf(stderr, "xmrender: %s: cannot load: %s\n", label.c_str(), reason.c_str());
         return nullptr;
+    }
+    if (!truncation.empty()) {
+        std::fprintf(stderr,
+                     "xmrender: warning: %s is truncated: %s; the missing bytes are zeros\n",
+                     label.c_str(), truncation.c_str());
     }
     for (const IgnoredCommand& ignored : findIgnoredCommands(*song)) {
         std::fprintf(stderr, "xmrender: warning: %s is ignored; used on %d row%s\n",
