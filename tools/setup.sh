@@ -10,9 +10,14 @@ packages=(
     libpng-dev xvfb xauth xdotool imagemagick
     python3 python3-pil python3-numpy python3-fonttools fonts-leckerli-one
     xmp openmpt123 sox ffmpeg libswscale-dev
+    # the Windows build and its tests under Wine (32-bit, with i386 GL and sound)
+    g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
+    libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libglu1-mesa:i386 libpulse0:i386
+    pulseaudio pulseaudio-utils imagemagick
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
+$sudo dpkg --add-architecture i386
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${packages[@]}"

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The Windows executables under Wine, each case in a fresh Wine prefix and
+# its own virtual X display, both removed afterwards.
+#   wine_test.sh MODE WIN32_DIR LINUX_DIR [CORPUS_DIR]
+#   full-run   the windowed, silent intro runs its 2000 ticks and ends with 0
+#   escape     Esc, sent to its window, ends it with 27
+#   close      closing its window (Alt+F4) ends it with 0
+#   picture    its window at about tick 1000 shows what invtro-capture draws
+#   sound      what WinMM played is xmrender --embedded, bit for bit
+#   xmrender   xmrender.exe renders the embedded song and the corpus as the
+#              Linux xmrender does, byte for byte
+#   refuse     xmrender.exe refuses a broken file with status 1 and a message
+# Exit status 77 means skipped (something optional is missing).
+set -uo pipefail
+mode=$1
+win=$(cd "$2" && pwd) || exit 1
+linux=$(cd "$3" && pwd) || exit 1
+corpus=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+for tool in wine wineserver wineboot Xvfb xdotool; do
+    command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+done
+[ -f "$win/invtro-windowed-silent.exe" ] || fail "no Windows build in $win"
+
+work=$(mktemp -d "$linux/wine-test-$mode.XXXXXX")
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=$work
+xvfb_pid=
+pulse_started=
+cleanup() {
+    wineserver -k 2>/dev/null
+    [ -n "$pulse_started" ] && pulseaudio --kill 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
+}
+trap cleanup EXIT
+
+# A display of its own: the server picks a free number and reports it.
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$(head -1 "$work/display")
+}
+
+start_wine() {
+    timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
+}
+
+# Runs an executable under Wine with a time limit; its status in $status.
+run_exe() {
+    timeout "$1" wine "${@:2}"
+    status=$?
+    [ "$status" -ne 124 ] || fail "$2 did not end within $1 s"
+}
+
+# Starts the intro, waits for its window and sends it keys; $status as above.
+keys_to_window() {
+    local exe=$1 keys=$2
+    wine "$exe" &
+    local pid=$!
+    timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
+    sleep 1
+    xdotool search --name '^tolvex' windowfocus --sync
+    start=$(date +%s)
+    xdotool key "$keys"
+    timeout 20 tail --pid=$pid -f /dev/null || fail "the intro did not end after $keys"
+    wait $pid
+    status=$?
+    end=$(date +%s)
+}
+
+case $mode in
+full-run)
+    start_xvfb
+    start_wine
+    start=$(date +%s.%N)
+    run_exe 120 "$win/invtro-windowed-silent.exe"
+    end=$(date +%s.%N)
+    elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
+    echo "status $status after $elapsed s"
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    awk -v t="$elapsed" 'BEGIN { exit !(t >= 28.4 && t < 90) }' || fail "ran $elapsed s"
+    ;;
+escape | close)
+    start_xvfb
+    start_wine
+    if [ "$mode" = escape ]; then keys=Escape want=27; else keys=alt+F4 want=0; fi
+    keys_to_window "$win/invtro-windowed-silent.exe" $keys
+    echo "status $status after $keys"
+    [ "$status" -eq "$want" ] || fail "exit status $status, expected $want"
+    [ $((end - start)) -lt 10 ] || fail "$keys did not end the run at once"
+    ;;
+picture)
+    [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
+    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    start_xvfb
+    start_wine
+    wine "$win/invtro-windowed-silent.exe" &
+    pid=$!
+    timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
+    # Tick 1000 is 14.29 s into the run, which starts a moment after the
+    # window appears.
+    sleep 14.3
+    import -window root "$work/screen.png"
+    geometry=$(xdotool search --name '^tolvex' getwindowgeometry --shell | tr '\n' ' ')
+    wait $pid
+    ticks=$(seq -s, 950 2 1090)
+    "$linux/invtro-capture" --ticks "$ticks" --out "$work/capture" >/dev/null || fail "capture failed"
+    eval "$geometry"
+    $python "$here/compare_window.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
+        "$work/capture" || fail "the window does not show the captured picture"
+    ;;
+sound)
+    for tool in pulseaudio parec; do
+        command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+    done
+    start_xvfb
+    # A null sink plays in real time and its monitor records what it played;
+    # without rewinds, the recording has no seams.
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    nice -n -15 pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
+        --load="module-null-sink sink_name=nul rate=44100 format=s16le channels=2 norewinds=1" \
+        --load="module-native-protocol-unix" 2>/dev/null || fail "pulseaudio did not start"
+    pulse_started=1
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    nice -n -15 wineserver -p 30
+    start_wine
+    "$linux/xmrender" --embedded "$work/reference.wav" --seconds 40 >/dev/null ||
+        fail "xmrender failed"
+    for attempt in 1 2 3; do
+        parec -d nul.monitor --format=s16le --rate=44100 --channels=2 >"$work/played.raw" &
+        rec=$!
+        # On a busy machine Wine's feed of the sink falls behind now and then
+        # and the sink plays silence; above the other processes and with 300 ms
+        # queued in the sink it keeps up.
+        PULSE_LATENCY_MSEC=300 timeout 120 nice -n -15 wine "$win/invtro-windowed.exe"
+        status=$?
+        sleep 0.5
+        kill $rec
+        wait $rec 2>/dev/null
+        [ -n "${KEEP_RECORDING:-}" ] && cp "$work/played.raw" "$KEEP_RECORDING.$attempt"
+        [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+        $python "$here/compare_sound.py" "$work/played.raw" "$work/reference.wav"
+        compared=$?
+        [ "$compared" -eq 0 ] && break
+        [ "$compared" -eq 2 ] || fail "what was played is not the song"
+        echo "attempt $attempt: the sink ran dry (a busy host); again"
+    done
+    [ "$compared" -eq 0 ] || fail "the sink ran dry in every attempt"
+    ;;
+xmrender)
+    start_wine
+    songs=()
+    if [ -n "$corpus" ] && [ -d "$corpus" ]; then
+        songs=("$corpus"/*.xm)
+    else
+        echo "no XM corpus (INVTRO_XM_CORPUS): the embedded song only"
+    fi
+    render() {  # render LABEL WINE_ARGS... -- LINUX_ARGS...
+        local label=$1
+        shift
+        local wargs=() largs=()
+        while [ "$1" != -- ]; do wargs+=("$1"); shift; done
+        shift
+        largs=("$@")
+        run_exe 600 "$win/xmrender.exe" "${wargs[@]}" >/dev/null 2>&1
+        [ "$status" -eq 0 ] || fail "$label: xmrender.exe status $status"
+        "$linux/xmrender" "${largs[@]}" >/dev/null 2>&1 || fail "$label: xmrender failed"
+        cmp "$work/windows.wav" "$work/linux.wav" || fail "$label: the renders differ"
+        echo "$label: equal ($(stat -c %s "$work/linux.wav") bytes)"
+    }
+    render "embedded song" --embedded "$work/windows.wav" --seconds 60 \
+        -- --embedded "$work/linux.wav" --seconds 60
+    for song in "${songs[@]}"; do
+        render "$(basename "$song")" "$song" "$work/windows.wav" -- "$song" "$work/linux.wav"
+    done
+    ;;
+refuse)
+    start_wine
+    head -c 200 "$here/../../data/song.xm" >"$work/broken.xm"
+    timeout 60 wine "$win/xmrender.exe" "$work/broken.xm" "$work/out.wav" >/dev/null \
+        2>"$work/message"
+    status=$?
+    echo "status $status: $(tr -d '\r' <"$work/message")"
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    grep -q "cannot load" "$work/message" || fail "no message"
+    [ ! -e "$work/out.wav" ] || fail "an output was left behind"
+    timeout 60 wine "$win/xmrender.exe" "$work/missing.xm" "$work/out.wav" >/dev/null 2>&1
+    [ $? -eq 1 ] || fail "a missing file is not refused with 1"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+echo PASS
