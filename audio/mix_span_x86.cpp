@@ -129,10 +129,54 @@ INVTRO_AVX512 inline __m512d scaledFrames(const int16_t* data, __m512i positions
     return _mm512_cvtepi64_pd(_mm512_add_epi64(_mm512_slli_epi64(pairs.a, 31), slope));
 }
 
-// Eight frames at a time, the last few under a mask. The frames they read
-// mostly lie within 64 of each other and are then loaded together. Each
-// frame is worked out times 2^31 and the gains times 2^-31 make up for it:
-// scaling by a power of two is exact, so v x gain has the same bits.
+// Adds count frames (eight when whole, fewer under a mask) of v x gains
+// into out: v holds a frame per lane, doubled up to meet the sides' sums.
+template <bool whole>
+INVTRO_AVX512 inline void addFrames(float* out, __m512d v, __m512d gainsLow, __m512d gainsHigh,
+                                    int32_t count) {
+    const __m512i lowFrames = _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m512i highFrames = _mm512_setr_epi64(4, 4, 5, 5, 6, 6, 7, 7);
+    __m512d low = _mm512_mul_pd(_mm512_permutexvar_pd(lowFrames, v), gainsLow);
+    __m512d high = _mm512_mul_pd(_mm512_permutexvar_pd(highFrames, v), gainsHigh);
+    if (whole) {
+        __m512d sumsLow = _mm512_cvtps_pd(_mm256_loadu_ps(out));
+        __m512d sumsHigh = _mm512_cvtps_pd(_mm256_loadu_ps(out + 8));
+        _mm256_storeu_ps(out, _mm512_cvtpd_ps(_mm512_add_pd(sumsLow, low)));
+        _mm256_storeu_ps(out + 8, _mm512_cvtpd_ps(_mm512_add_pd(sumsHigh, high)));
+        return;
+    }
+    uint32_t floatMask = _bzhi_u32(~0u, 2 * count);
+    __mmask8 lowMask = static_cast<__mmask8>(floatMask);
+    __mmask8 highMask = static_cast<__mmask8>(floatMask >> 8);
+    __m512d sumsLow = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(lowMask, out));
+    __m512d sumsHigh = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(highMask, out + 8));
+    _mm256_mask_storeu_ps(out, lowMask, _mm512_cvtpd_ps(_mm512_add_pd(sumsLow, low)));
+    _mm256_mask_storeu_ps(out + 8, highMask, _mm512_cvtpd_ps(_mm512_add_pd(sumsHigh, high)));
+}
+
+// The gains of eight frames from frame n, doubled up per side as addFrames
+// takes them.
+struct GroupGains {
+    __m512d low;
+    __m512d high;
+};
+
+template <bool ramped>
+INVTRO_AVX512 inline GroupGains groupGains(__m512d start, __m512d increment, int32_t n) {
+    if (!ramped) {
+        return {start, start};
+    }
+    __m512d base = _mm512_set1_pd(n);
+    __m512d low = _mm512_add_pd(base, _mm512_setr_pd(0, 0, 1, 1, 2, 2, 3, 3));
+    __m512d high = _mm512_add_pd(base, _mm512_setr_pd(4, 4, 5, 5, 6, 6, 7, 7));
+    return {_mm512_add_pd(start, _mm512_mul_pd(low, increment)),
+            _mm512_add_pd(start, _mm512_mul_pd(high, increment))};
+}
+
+// Eight frames at a time, the last few under a mask. The frames a group
+// reads mostly lie within 64 of each other and are then loaded together.
+// Each frame is worked out times 2^31 and the gains times 2^-31 make up for
+// it: scaling by a power of two is exact, so v x gain has the same bits.
 // (GCC 12's AVX-512 intrinsics start from an undefined vector that it takes
 // for uninitialised.)
 #pragma GCC diagnostic push
@@ -147,52 +191,44 @@ INVTRO_AVX512 void spanLoopAvx512(float* out, int32_t frames, const int16_t* dat
     const __m512d increment = _mm512_setr_pd(
         gains.incLeft * s, gains.incRight * s, gains.incLeft * s, gains.incRight * s,
         gains.incLeft * s, gains.incRight * s, gains.incLeft * s, gains.incRight * s);
-    const __m512i lowFrames = _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3);
-    const __m512i highFrames = _mm512_setr_epi64(4, 4, 5, 5, 6, 6, 7, 7);
     const __m512i advance = _mm512_set1_epi64(static_cast<int64_t>(8 * stride));
     __m512i positions =
         _mm512_add_epi64(_mm512_set1_epi64(static_cast<int64_t>(position)),
                          _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7),
                                             _mm512_set1_epi64(static_cast<int64_t>(stride))));
-    __m512d nLow = _mm512_setr_pd(0, 0, 1, 1, 2, 2, 3, 3);
-    __m512d nHigh = _mm512_setr_pd(4, 4, 5, 5, 6, 6, 7, 7);
-    const __m512d eight = _mm512_set1_pd(8);
+    const bool backward = static_cast<int64_t>(stride) < 0;
+    const uint64_t seventh = 7 * stride;
     uint64_t first = position;
-    for (int32_t n = 0; n < frames; n += 8, out += 16, first += 8 * stride) {
-        int32_t count = frames - n < 8 ? frames - n : 8;
+    int32_t n = 0;
+    for (; n + 8 <= frames; n += 8, out += 16, first += 8 * stride) {
+        int32_t i0 = static_cast<int32_t>(first >> 32);
+        int32_t i7 = static_cast<int32_t>((first + seventh) >> 32);
+        int32_t extent = (backward ? i0 - i7 : i7 - i0) + 2;  // frames read
+        __m512d v = scaledFrames(data, positions, backward ? i7 : i0, extent, 8);
+        GroupGains g = groupGains<ramped>(start, increment, n);
+        addFrames<true>(out, v, g.low, g.high, 8);
+        positions = _mm512_add_epi64(positions, advance);
+    }
+    if (n < frames) {
+        int32_t count = frames - n;
         int32_t i0 = static_cast<int32_t>(first >> 32);
         int32_t i1 =
             static_cast<int32_t>((first + static_cast<uint64_t>(count - 1) * stride) >> 32);
-        int32_t low = i0 < i1 ? i0 : i1;
-        int32_t extent = (i0 < i1 ? i1 - i0 : i0 - i1) + 2;  // frames read
-        __m512d v = scaledFrames(data, positions, low, extent, count);
-        positions = _mm512_add_epi64(positions, advance);
-        __m512d gainsLow = start;
-        __m512d gainsHigh = start;
-        if (ramped) {
-            gainsLow = _mm512_add_pd(start, _mm512_mul_pd(nLow, increment));
-            gainsHigh = _mm512_add_pd(start, _mm512_mul_pd(nHigh, increment));
-            nLow = _mm512_add_pd(nLow, eight);
-            nHigh = _mm512_add_pd(nHigh, eight);
-        }
-        __m512d vLow = _mm512_mul_pd(_mm512_permutexvar_pd(lowFrames, v), gainsLow);
-        __m512d vHigh = _mm512_mul_pd(_mm512_permutexvar_pd(highFrames, v), gainsHigh);
-        if (count == 8) {
-            __m512d sumsLow = _mm512_cvtps_pd(_mm256_loadu_ps(out));
-            __m512d sumsHigh = _mm512_cvtps_pd(_mm256_loadu_ps(out + 8));
-            _mm256_storeu_ps(out, _mm512_cvtpd_ps(_mm512_add_pd(sumsLow, vLow)));
-            _mm256_storeu_ps(out + 8, _mm512_cvtpd_ps(_mm512_add_pd(sumsHigh, vHigh)));
-        } else {
-            uint32_t floatMask = _bzhi_u32(~0u, 2 * count);
-            __mmask8 lowMask = static_cast<__mmask8>(floatMask);
-            __mmask8 highMask = static_cast<__mmask8>(floatMask >> 8);
-            __m512d sumsLow = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(lowMask, out));
-            __m512d sumsHigh = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(highMask, out + 8));
-            _mm256_mask_storeu_ps(out, lowMask, _mm512_cvtpd_ps(_mm512_add_pd(sumsLow, vLow)));
-            _mm256_mask_storeu_ps(out + 8, highMask,
-                                  _mm512_cvtpd_ps(_mm512_add_pd(sumsHigh, vHigh)));
-        }
+        int32_t extent = (backward ? i0 - i1 : i1 - i0) + 2;
+        __m512d v = scaledFrames(data, positions, backward ? i1 : i0, extent, count);
+        GroupGains g = groupGains<ramped>(start, increment, n);
+        addFrames<false>(out, v, g.low, g.high, count);
     }
+}
+// Sixteen samples at a time: rounded to nearest even and saturated to 16
+// bits, as the SSE2 loop's conversion and pack do.
+INVTRO_AVX512 int32_t pcm16Avx512(int16_t* pcm, const float* mix, int32_t count) {
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m512i rounded = _mm512_cvtps_epi32(_mm512_loadu_ps(mix + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + i), _mm512_cvtsepi32_epi16(rounded));
+    }
+    return i;
 }
 #pragma GCC diagnostic pop
 
@@ -209,8 +245,15 @@ std::array<const SpanLoops*, 2> wideSpanLoops() {
     return {runsAvx512 ? &avx512 : nullptr, __builtin_cpu_supports("avx2") ? &avx2 : nullptr};
 }
 
+Pcm16Loop widePcm16Loop() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") ? pcm16Avx512 : nullptr;
+}
+
 #else
 
 std::array<const SpanLoops*, 2> wideSpanLoops() { return {nullptr, nullptr}; }
+
+Pcm16Loop widePcm16Loop() { return nullptr; }
 
 #endif

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/mix_span.h"
+#include "audio/mix_span_x86.h"
 #include "audio/output.h"
 #include "audio/voice.h"
 
@@ -80,6 +81,13 @@ Span spanToBoundary(const Voice& voice, int32_t remaining) {
     if (distance < boundaryLimit) {
         uint64_t numerator = distance >> 8;
         uint64_t denominator = voice.step >> 8;
+        // k <= remaining exactly when numerator <= remaining x denominator:
+        // most spans end before the boundary, and need no division to say so.
+        uint64_t reach;
+        if (!__builtin_mul_overflow(static_cast<uint64_t>(remaining), denominator, &reach) &&
+            numerator > reach) {
+            return {remaining, false};
+        }
         uint64_t k = numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
         if (k <= static_cast<uint64_t>(remaining)) {
             return {static_cast<int32_t>(k), true};
@@ -249,7 +257,8 @@ void pcm16FromMix(int16_t* pcm, const float* mix, int32_t frames) {
         return;
     }
     int32_t count = 2 * frames;
-    int32_t i = 0;
+    static const Pcm16Loop wide = widePcm16Loop();
+    int32_t i = wide != nullptr ? wide(pcm, mix, count) : 0;
 #if defined(__SSE2__)
     // Rounding to nearest even, then saturation to 16 bits; the mix never
     // comes near the 2^31 where the conversion gives up.

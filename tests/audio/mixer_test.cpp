@@ -371,9 +371,20 @@ TEST(Mixer, ConversionRoundsToEvenAndClamps) {
     std::vector<int16_t> expected = {0, 2, 0, 32767, -32768, 2, -2, 32767, 0, -32768, 4, 100, -2};
     mix.push_back(0.0f);  // the count is in frames
     expected.push_back(0);
-    std::vector<int16_t> pcm(mix.size(), 99);
-    pcm16FromMix(pcm.data(), mix.data(), static_cast<int32_t>(mix.size() / 2));
-    EXPECT_EQ(pcm, expected);
+    // Repeated, the cases pass through every width of the conversion loop
+    // (sixteen, eight and one at a time).
+    for (size_t copies : {1, 2, 6}) {
+        std::vector<float> many;
+        std::vector<int16_t> want;
+        for (size_t c = 0; c < copies; ++c) {
+            many.insert(many.end(), mix.begin(), mix.end());
+            want.insert(want.end(), expected.begin(), expected.end());
+        }
+        std::vector<int16_t> pcm(many.size(), 99);
+        pcm16FromMix(pcm.data(), many.data(), static_cast<int32_t>(many.size() / 2));
+        EXPECT_EQ(pcm, want) << copies;
+    }
+    std::vector<int16_t> pcm(2, 99);
     pcm16FromMix(nullptr, mix.data(), 1);
     pcm16FromMix(pcm.data(), mix.data(), 0);
 }
