@@ -66,21 +66,6 @@ void attachRenderbuffer(GLenum format, GLenum attachment) {
 
 }  // namespace
 
-PictureRect scaledPictureRect(int32_t windowWidth, int32_t windowHeight, int32_t pictureWidth,
-                              int32_t pictureHeight) {
-    PictureRect rect{0, 0, windowWidth, windowHeight};
-    const int64_t across = int64_t{windowWidth} * pictureHeight;
-    const int64_t down = int64_t{windowHeight} * pictureWidth;
-    if (across > down) {
-        rect.width = static_cast<int32_t>(down / pictureHeight);
-    } else {
-        rect.height = static_cast<int32_t>(across / pictureWidth);
-    }
-    rect.x = (windowWidth - rect.width) / 2;
-    rect.y = (windowHeight - rect.height) / 2;
-    return rect;
-}
-
 // The picture's colour as RGBA bytes and a 24-bit depth buffer, as the
 // window's own buffers are asked for.
 bool startScaledPicture(int32_t pictureWidth, int32_t pictureHeight) {
