@@ -13,6 +13,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+runtime=$(clang++ -print-runtime-dir 2>/dev/null || true)
+if [ -z "$runtime" ] || ! ls "$runtime"/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
+    echo "fuzz: no clang++ with its libFuzzer runtime (tools/setup.sh installs them); skipped" >&2
+    exit 0
+fi
+
 seconds=${1:-60}
 shift || true
 names=("$@")
@@ -20,12 +26,6 @@ if [ ${#names[@]} -eq 0 ]; then names=(xm pcx scene glyph_set); fi
 build=${FUZZ_BUILD:-build-fuzz}
 per_input=${PER_INPUT:-10}
 jobs=${JOBS:-$(nproc)}
-
-runtime=$(clang++ -print-runtime-dir 2>/dev/null || true)
-if [ -z "$runtime" ] || ! ls "$runtime"/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
-    echo "fuzz: no clang++ with its libFuzzer runtime (tools/setup.sh installs them); skipped" >&2
-    exit 0
-fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
