@@ -18,6 +18,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The C runtime of the system formats text: mingw's own printf is 70 KB.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=0)
 add_compile_options(-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -ffunction-sections)
+# No locks around the first pass through a function's static: the runtime's
+# guard can throw. The intro's (the mixer's choice of loop) are first reached
+# by the pre-mix on the main thread, before the streaming thread exists.
+add_compile_options(-fno-threadsafe-statics)
 add_link_options(-Wl,--gc-sections -s)
 # Whole-program optimisation brings the intro under its 160 KiB.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)

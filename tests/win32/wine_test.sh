@@ -189,7 +189,10 @@ xmrender)
     ;;
 refuse)
     start_wine
-    head -c 200 "$here/../../data/song.xm" >"$work/broken.xm"
+    # The loader takes a cut module (the missing bytes are zeros), but not
+    # one without its signature.
+    { printf 'Extended Mode: '; head -c 300 "$here/../../data/song.xm" | tail -c +16; } \
+        >"$work/broken.xm"
     timeout 60 wine "$win/xmrender.exe" "$work/broken.xm" "$work/out.wav" >/dev/null \
         2>"$work/message"
     status=$?
