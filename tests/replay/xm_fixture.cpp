@@ -57,10 +57,8 @@ void putEnvelope(std::vector<uint8_t>& out, const EnvelopeDraft& e) {
     }
 }
 
-}  // namespace
-
-std::vector<uint8_t> build(const ModuleDraft& draft) {
-    std::vector<uint8_t> out;
+// The module header up to the order table; the stored pattern count.
+int32_t putHeader(std::vector<uint8_t>& out, const ModuleDraft& draft) {
     putBytes(out, "Extended Module: ", 17);
     const char name[20] = "fixture";
     putBytes(out, name, 20);
@@ -84,71 +82,90 @@ std::vector<uint8_t> build(const ModuleDraft& draft) {
     for (int i = 0; i < 256; ++i) {
         put8(out, i < static_cast<int>(draft.orders.size()) ? draft.orders[i] : 0);
     }
-    for (int32_t p = 0; p < stored; ++p) {
-        const PatternDraft& pattern = draft.patterns[p];
-        std::vector<uint8_t> packed = pattern.packed;
-        if (packed.empty() && !pattern.emptyPacked) {
-            for (int32_t i = 0; i < pattern.rows * draft.channels; ++i) {
-                packCell(packed, i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i]
-                                                                                : Cell{});
-            }
+    return stored;
+}
+
+void putPattern(std::vector<uint8_t>& out, const PatternDraft& pattern, int32_t channels) {
+    std::vector<uint8_t> packed = pattern.packed;
+    if (packed.empty() && !pattern.emptyPacked) {
+        for (int32_t i = 0; i < pattern.rows * channels; ++i) {
+            packCell(packed,
+                     i < static_cast<int32_t>(pattern.cells.size()) ? pattern.cells[i] : Cell{});
         }
-        put32(out, 9);
-        put8(out, 0);
-        put16(out, static_cast<uint16_t>(pattern.rows));
-        put16(out, pattern.emptyPacked ? 0 : static_cast<uint16_t>(packed.size()));
-        out.insert(out.end(), packed.begin(), packed.end());
+    }
+    put32(out, 9);
+    put8(out, 0);
+    put16(out, static_cast<uint16_t>(pattern.rows));
+    put16(out, pattern.emptyPacked ? 0 : static_cast<uint16_t>(packed.size()));
+    out.insert(out.end(), packed.begin(), packed.end());
+}
+
+// The instrument header: 263 bytes with samples, 29 without.
+void putInstrumentHeader(std::vector<uint8_t>& out, const InstrumentDraft& instrument) {
+    int32_t count = instrument.declaredSamples >= 0
+                        ? instrument.declaredSamples
+                        : static_cast<int32_t>(instrument.samples.size());
+    uint32_t headerSize = count > 0 ? 263 : 29;
+    size_t start = out.size();
+    put32(out, headerSize);
+    out.resize(out.size() + 23, 0);  // name and type
+    put16(out, static_cast<uint16_t>(count));
+    if (count > 0) {
+        put32(out, 40);
+        out.insert(out.end(), instrument.sampleMap, instrument.sampleMap + 96);
+        putEnvelope(out, instrument.volume);
+        putEnvelope(out, instrument.panning);
+        const EnvelopeDraft& v = instrument.volume;
+        const EnvelopeDraft& p = instrument.panning;
+        const uint8_t fields[14] = {static_cast<uint8_t>(v.points.size()),
+                                    static_cast<uint8_t>(p.points.size()),
+                                    v.sustain,
+                                    v.loopStart,
+                                    v.loopEnd,
+                                    p.sustain,
+                                    p.loopStart,
+                                    p.loopEnd,
+                                    v.type,
+                                    p.type,
+                                    instrument.vibratoType,
+                                    instrument.vibratoSweep,
+                                    instrument.vibratoDepth,
+                                    instrument.vibratoRate};
+        putBytes(out, fields, sizeof fields);
+        put16(out, instrument.fadeout);
+    }
+    out.resize(start + headerSize, 0);
+}
+
+// The sample headers, then the sample data.
+void putSamples(std::vector<uint8_t>& out, const InstrumentDraft& instrument) {
+    for (const SampleDraft& s : instrument.samples) {
+        put32(out, s.lengthBytes != 0 ? s.lengthBytes : static_cast<uint32_t>(s.data.size()));
+        put32(out, s.loopStart);
+        put32(out, s.loopLength);
+        put8(out, s.volume);
+        put8(out, static_cast<uint8_t>(s.finetune));
+        put8(out, s.type);
+        put8(out, s.panning);
+        put8(out, static_cast<uint8_t>(s.relativeNote));
+        out.resize(out.size() + 23, 0);  // reserved byte and name
+    }
+    for (const SampleDraft& s : instrument.samples) {
+        out.insert(out.end(), s.data.begin(), s.data.end());
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> build(const ModuleDraft& draft) {
+    std::vector<uint8_t> out;
+    int32_t stored = putHeader(out, draft);
+    for (int32_t p = 0; p < stored; ++p) {
+        putPattern(out, draft.patterns[p], draft.channels);
     }
     for (const InstrumentDraft& instrument : draft.instruments) {
-        int32_t count = instrument.declaredSamples >= 0
-                            ? instrument.declaredSamples
-                            : static_cast<int32_t>(instrument.samples.size());
-        uint32_t headerSize = count > 0 ? 263 : 29;
-        size_t start = out.size();
-        put32(out, headerSize);
-        for (int i = 0; i < 22; ++i) {
-            put8(out, 0);
-        }
-        put8(out, 0);
-        put16(out, static_cast<uint16_t>(count));
-        if (count > 0) {
-            put32(out, 40);
-            out.insert(out.end(), instrument.sampleMap, instrument.sampleMap + 96);
-            putEnvelope(out, instrument.volume);
-            putEnvelope(out, instrument.panning);
-            put8(out, static_cast<uint32_t>(instrument.volume.points.size()));
-            put8(out, static_cast<uint32_t>(instrument.panning.points.size()));
-            put8(out, instrument.volume.sustain);
-            put8(out, instrument.volume.loopStart);
-            put8(out, instrument.volume.loopEnd);
-            put8(out, instrument.panning.sustain);
-            put8(out, instrument.panning.loopStart);
-            put8(out, instrument.panning.loopEnd);
-            put8(out, instrument.volume.type);
-            put8(out, instrument.panning.type);
-            put8(out, instrument.vibratoType);
-            put8(out, instrument.vibratoSweep);
-            put8(out, instrument.vibratoDepth);
-            put8(out, instrument.vibratoRate);
-            put16(out, instrument.fadeout);
-        }
-        out.resize(start + headerSize, 0);
-        for (const SampleDraft& s : instrument.samples) {
-            put32(out, s.lengthBytes != 0 ? s.lengthBytes : static_cast<uint32_t>(s.data.size()));
-            put32(out, s.loopStart);
-            put32(out, s.loopLength);
-            put8(out, s.volume);
-            put8(out, static_cast<uint8_t>(s.finetune));
-            put8(out, s.type);
-            put8(out, s.panning);
-            put8(out, static_cast<uint8_t>(s.relativeNote));
-            for (int i = 0; i < 23; ++i) {
-                put8(out, 0);
-            }
-        }
-        for (const SampleDraft& s : instrument.samples) {
-            out.insert(out.end(), s.data.begin(), s.data.end());
-        }
+        putInstrumentHeader(out, instrument);
+        putSamples(out, instrument);
     }
     return out;
 }
