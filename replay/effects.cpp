@@ -67,8 +67,12 @@ void vibratoStep(Channel& channel) {
     vibratoAdvance(channel);
 }
 
+// 0xy on the later ticks; 000 is no arpeggio.
 void arpeggioTick(const Song& song, Channel& channel, const Sample& sample, uint8_t parameter,
                   int32_t tick) {
+    if (parameter == 0) {
+        return;
+    }
     int32_t k = 0;
     switch (tick % 3) {
         case 1:
@@ -181,67 +185,71 @@ void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
     }
 }
 
+// 1xx and 2xx on the later ticks: the period moves by 4 x the memory, and
+// the vibrato's offset is dropped. Up it is held at 56 at the least; down it
+// has no limit.
+void portaUpTick(Channel& channel) {
+    channel.period -= 4 * channel.portaUpMemory;
+    if (channel.period < 56) {
+        channel.period = 56;
+    }
+    channel.periodDelta = 0;
+    channel.updateFlags |= updFrequency;
+}
+
+void portaDownTick(Channel& channel) {
+    channel.period += 4 * channel.portaDownMemory;
+    channel.periodDelta = 0;
+    channel.updateFlags |= updFrequency;
+}
+
+void tonePortaTick(Channel& channel) {
+    channel.periodDelta = 0;
+    tonePortaStep(channel);
+}
+
+void panningSlideTick(Channel& channel) {
+    slideByNibbles(channel.panning, channel.panningSlideMemory, 255);
+    channel.updateFlags |= updPanning;
+}
+
 void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effect,
                 uint8_t parameter) {
     int32_t tick = song.tick;
     switch (effect) {
         case effectArpeggio:
-            if (parameter != 0) {
-                arpeggioTick(song, channel, sample, parameter, tick);
-            }
-            break;
+            return arpeggioTick(song, channel, sample, parameter, tick);
         case effectPortaUp:
-            channel.period -= 4 * channel.portaUpMemory;
-            if (channel.period < 56) {
-                channel.period = 56;
-            }
-            channel.periodDelta = 0;
-            channel.updateFlags |= updFrequency;
-            break;
+            return portaUpTick(channel);
         case effectPortaDown:
-            channel.period += 4 * channel.portaDownMemory;
-            channel.periodDelta = 0;
-            channel.updateFlags |= updFrequency;
-            break;
+            return portaDownTick(channel);
         case effectTonePorta:
-            channel.periodDelta = 0;
-            tonePortaStep(channel);
-            break;
+            return tonePortaTick(channel);
         case effectVibrato:
-            vibratoStep(channel);
-            break;
+            return vibratoStep(channel);
         case effectTonePortaSlide:
-            channel.periodDelta = 0;
-            tonePortaStep(channel);
-            volumeSlide(channel);
-            break;
+            tonePortaTick(channel);
+            return volumeSlide(channel);
         case effectVibratoSlide:
             vibratoStep(channel);
-            volumeSlide(channel);
-            break;
+            return volumeSlide(channel);
         case effectTremolo:
-            tremoloStep(channel);
-            break;
+            return tremoloStep(channel);
         case effectVolumeSlide:
-            volumeSlide(channel);
-            break;
+            return volumeSlide(channel);
         case effectGlobalVolumeSlide:
-            slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
-            break;
+            return slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
         case effectPanningSlide:
-            slideByNibbles(channel.panning, channel.panningSlideMemory, 255);
-            channel.updateFlags |= updPanning;
-            break;
+            return panningSlideTick(channel);
         case effectMultiRetrig:
             if (channel.retrigInterval != 0 && tick % channel.retrigInterval == 0) {
                 multiRetrigTick(channel);
             }
-            break;
+            return;
         case effectTremor:
-            tremorStep(channel);
-            break;
+            return tremorStep(channel);
         default:
-            break;
+            return;
     }
 }
 
