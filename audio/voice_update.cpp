@@ -21,6 +21,11 @@ void sideVolumes(Voice& voice) {
 
 }  // namespace
 
+int32_t linearFrequency(int32_t period, int32_t periodDelta) {
+    double exponent = (4608.0 - period + periodDelta) * static_cast<double>(linearOctave);
+    return truncToInt32(8363.0 * std::pow(2.0, exponent));
+}
+
 void voiceUpdate(Channel& channel, const Sample* sample, const Song& song) {
     int32_t x = wrapAdd(channel.period, channel.periodDelta);
     if (x == 0) {
@@ -57,9 +62,7 @@ void voiceUpdate(Channel& channel, const Sample* sample, const Song& song) {
     if (flags & updFrequency) {
         int32_t frequency;
         if (song.songFlags & linearFrequencies) {
-            double exponent =
-                (4608.0 - channel.period + channel.periodDelta) * static_cast<double>(linearOctave);
-            frequency = truncToInt32(8363.0 * std::pow(2.0, exponent));
+            frequency = linearFrequency(channel.period, channel.periodDelta);
         } else {
             frequency = 14317056 / x;
         }

@@ -9,3 +9,7 @@
 // Applies the channel's updateFlags to its voice; sample is the one a
 // restart starts.
 void voiceUpdate(Channel& channel, const Sample* sample, const Song& song);
+
+// The frequency in Hz of a period (with its vibrato or arpeggio delta) under
+// the linear rule, before the 100 Hz floor.
+int32_t linearFrequency(int32_t period, int32_t periodDelta);

@@ -10,6 +10,7 @@
 #   xmrender   xmrender.exe renders the embedded song and the corpus as the
 #              Linux xmrender does, byte for byte
 #   refuse     xmrender.exe refuses a broken file with status 1 and a message
+#   pitch      the replayer's frequencies and periods are those of the Linux build
 # Exit status 77 means skipped (something optional is missing).
 set -uo pipefail
 mode=$1
@@ -202,6 +203,15 @@ refuse)
     [ ! -e "$work/out.wav" ] || fail "an output was left behind"
     timeout 60 wine "$win/xmrender.exe" "$work/missing.xm" "$work/out.wav" >/dev/null 2>&1
     [ $? -eq 1 ] || fail "a missing file is not refused with 1"
+    ;;
+pitch)
+    start_wine
+    timeout 120 wine "$win/pitch-table.exe" | tr -d '\r' >"$work/windows.txt" ||
+        fail "pitch-table.exe failed"
+    "$linux/tests/win32/pitch-table" >"$work/linux.txt" || fail "pitch-table failed"
+    diff "$work/linux.txt" "$work/windows.txt" | head -5
+    cmp -s "$work/linux.txt" "$work/windows.txt" || fail "the tables differ"
+    echo "$(wc -l <"$work/linux.txt") entries equal"
     ;;
 *)
     fail "unknown mode $mode"
