@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 #include "audio/mix_span.h"
@@ -11,26 +13,34 @@ namespace {
 
 constexpr uint64_t one = uint64_t{1} << 32;
 
-// A sample of random frames with 64 readable frames on either side.
-struct Frames {
-    std::vector<int16_t> storage;
-    const int16_t* data;
-    int32_t length;
-    explicit Frames(int32_t count, uint32_t seed) : storage(count + 128), length(count) {
+// Random frames that end where a page with no access begins: a loop that
+// reads past the frames it needs faults.
+struct GuardedFrames {
+    size_t bytes;
+    void* base;
+    int16_t* end;
+    explicit GuardedFrames(int32_t count, uint32_t seed) {
+        size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        bytes = (2 * static_cast<size_t>(count) + page - 1) / page * page;
+        base =
+            mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mprotect(static_cast<char*>(base) + bytes, page, PROT_NONE);
+        end = reinterpret_cast<int16_t*>(static_cast<char*>(base) + bytes);
         std::mt19937 random(seed);
-        for (int16_t& frame : storage) {
-            frame = static_cast<int16_t>(static_cast<int32_t>(random() % 65536) - 32768);
+        for (int16_t* frame = static_cast<int16_t*>(base); frame < end; ++frame) {
+            *frame = static_cast<int16_t>(static_cast<int32_t>(random() % 65536) - 32768);
         }
-        data = storage.data() + 64;
     }
+    ~GuardedFrames() { munmap(base, bytes + static_cast<size_t>(sysconf(_SC_PAGESIZE))); }
 };
 
-// The loops mix a span as the portable one does, bit for bit: spans of every
-// length up to past two vector widths and one long one, forward and backward,
-// steps small and large (frames read far apart), at steady gains and under
-// ramps, into sums that are already there.
+// The loops mix a span as the portable one does, bit for bit, and read no
+// frame past the last one the span needs (placed just before a page with no
+// access): spans of every length up to past two vector widths and longer
+// ones, forward and backward, steps small and large (frames read far apart),
+// at steady gains and under ramps, into sums that are already there.
 TEST(MixSpan, EveryVariantMixesAsThePortableLoop) {
-    Frames frames(4000, 7);
+    GuardedFrames frames(16384, 7);  // more than the longest reach, 300 x 40 frames
     const SpanLoops& portable = spanLoopVariant(spanLoopVariantCount() - 1);
     std::mt19937 random(11);
     const uint64_t steps[] = {one / 3 + 12345,      one - 2,     one + 0x9E3779B8, 3 * one + 7,
@@ -39,18 +49,18 @@ TEST(MixSpan, EveryVariantMixesAsThePortableLoop) {
     for (int32_t n = 0; n <= 20; ++n) {
         lengths.push_back(n);
     }
-    lengths.push_back(77);
+    lengths.insert(lengths.end(), {77, 300});
     for (int32_t v = 0; v + 1 < spanLoopVariantCount(); ++v) {
         const SpanLoops& loops = spanLoopVariant(v);
         for (uint64_t step : steps) {
             for (bool backward : {false, true}) {
                 for (int32_t length : lengths) {
                     uint64_t stride = (backward ? 0 - step : step) & ~uint64_t{1};
-                    uint64_t reach = step * static_cast<uint64_t>(length + 1);
+                    uint64_t reach = length > 0 ? step * static_cast<uint64_t>(length - 1) : 0;
                     uint64_t position = (backward ? reach + 8 * one : 8 * one) + (random() & ~1u);
-                    if ((position >> 32) + (reach >> 32) + 8 >= 4000) {
-                        continue;
-                    }
+                    int64_t needed =
+                        static_cast<int64_t>((backward ? position : position + reach) >> 32) + 2;
+                    const int16_t* data = frames.end - needed;
                     float incLeft = std::ldexp(static_cast<float>(random() % 2000) - 1000, -20);
                     SpanGains steady = {static_cast<float>(random() % 128) / 255.0f,
                                         static_cast<float>(random() % 128) / 255.0f, 0, 0};
@@ -64,10 +74,10 @@ TEST(MixSpan, EveryVariantMixesAsThePortableLoop) {
                         std::vector<float> want = base;
                         std::vector<float> got = base;
                         const SpanGains& gains = ramped ? ramp : steady;
-                        (ramped ? portable.ramp : portable.steady)(want.data(), length, frames.data,
+                        (ramped ? portable.ramp : portable.steady)(want.data(), length, data,
                                                                    position, stride, gains);
-                        (ramped ? loops.ramp : loops.steady)(got.data(), length, frames.data,
-                                                             position, stride, gains);
+                        (ramped ? loops.ramp : loops.steady)(got.data(), length, data, position,
+                                                             stride, gains);
                         ASSERT_TRUE(want.empty() ||
                                     std::memcmp(got.data(), want.data(), 4 * want.size()) == 0)
                             << loops.name << (ramped ? " ramp" : " steady") << " step " << step
