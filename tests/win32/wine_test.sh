@@ -5,6 +5,9 @@
 #   full-run   the windowed, silent intro runs its 2000 ticks and ends with 0
 #   escape     Esc, sent to its window, ends it with 27
 #   close      closing its window (Alt+F4) ends it with 0
+#   full-screen  the full-screen silent intro sets the 640x480 mode and fills
+#              the screen with the picture, and Esc ends it with 27; where no
+#              640x480 mode can be set it ends at once with -1 (255)
 #   picture    its window at about tick 1000 shows what invtro-capture draws
 #   sound      what WinMM played is xmrender --embedded, bit for bit
 #   xmrender   xmrender.exe renders the embedded song and the corpus as the
@@ -43,7 +46,7 @@ trap cleanup EXIT
 # A display of its own: the server picks a free number and reports it.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
@@ -101,6 +104,40 @@ escape | close)
     echo "status $status after $keys"
     [ "$status" -eq "$want" ] || fail "exit status $status, expected $want"
     [ $((end - start)) -lt 10 ] || fail "$keys did not end the run at once"
+    ;;
+full-screen)
+    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    # A screen whose only mode is 640x480 takes the mode.
+    start_xvfb 640x480
+    start_wine
+    wine "$win/invtro-full-screen-silent.exe" &
+    pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
+        fail "no window appeared"
+    sleep 4
+    import -window root "$work/screen.png"
+    $python - "$work/screen.png" <<'PY' || fail "the screen does not show the picture"
+import sys
+import numpy as np
+from PIL import Image
+screen = np.asarray(Image.open(sys.argv[1]).convert("L"))
+lit = np.count_nonzero(screen > 96) / screen.size
+print("screen %dx%d, %.1f%% lit" % (screen.shape[1], screen.shape[0], 100 * lit))
+sys.exit(0 if screen.shape == (480, 640) and lit > 0.01 else 1)
+PY
+    xdotool key Escape
+    timeout 20 tail --pid=$pid -f /dev/null || fail "the intro did not end after Esc"
+    wait $pid
+    status=$?
+    echo "status $status after Escape"
+    [ "$status" -eq 27 ] || fail "exit status $status, expected 27"
+    wineserver -k
+    kill "$xvfb_pid"
+    # A screen without a 640x480 mode refuses every depth.
+    start_xvfb 1024x768
+    run_exe 60 "$win/invtro-full-screen-silent.exe"
+    echo "status $status without a 640x480 mode"
+    [ "$status" -eq 255 ] || fail "exit status $status, expected 255"
     ;;
 picture)
     [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
