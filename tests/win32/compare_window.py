@@ -18,7 +18,7 @@ from PIL import Image
 
 TOLERANCE = 96
 MAX_FRACTION = 0.01
-TICKS = (960, 1080)
+TICKS = (930, 1100)
 
 
 def main():

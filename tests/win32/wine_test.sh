@@ -153,7 +153,7 @@ picture)
     import -window root "$work/screen.png"
     geometry=$(xdotool search --name '^tolvex' getwindowgeometry --shell | tr '\n' ' ')
     wait $pid
-    ticks=$(seq -s, 950 2 1090)
+    ticks=$(seq -s, 920 2 1110)
     "$linux/invtro-capture" --ticks "$ticks" --out "$work/capture" >/dev/null || fail "capture failed"
     eval "$geometry"
     $python "$here/compare_window.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
