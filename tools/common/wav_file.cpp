@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t writeBufferBytes = size_t{1} << 20;
+
 void put16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -70,7 +72,10 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
         unlink(wav.temporary.c_str());
         return false;
     }
-    std::setvbuf(wav.file, nullptr, _IOFBF, 1 << 20);
+    // glibc takes the size only with a buffer of the caller's: given none,
+    // it keeps its own of one disk block (4 KB), a write call per block.
+    wav.buffer.reset(new char[writeBufferBytes]);
+    std::setvbuf(wav.file, wav.buffer.get(), _IOFBF, writeBufferBytes);
     uint8_t h[44];
     header(h, rate, 0);
     wav.failed = std::fwrite(h, 1, sizeof h, wav.file) != sizeof h;

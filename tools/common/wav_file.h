@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 struct WavFile {
     std::string target;
     std::string temporary;
     std::FILE* file = nullptr;
+    std::unique_ptr<char[]> buffer;  // the file's write buffer, kept until it is closed
     int32_t rate = 0;
     uint64_t frames = 0;
     bool failed = false;
