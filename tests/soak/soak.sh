@@ -16,15 +16,25 @@ capture=$3
 runs=$4
 growth=${5:-4096}
 here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; exit 1; }  # until the records exist
 
 for tool in xvfb-run xdotool ffmpeg; do
     command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "runs must be a positive count, not '$runs'"
 
+# INVTRO_SOAK_KEEP=DIR keeps the records (grabs, memory samples, sound) of
+# a failed soak in DIR.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${INVTRO_SOAK_KEEP:-}" ]; then
+        mkdir -p "$INVTRO_SOAK_KEEP" && cp -r "$work"/. "$INVTRO_SOAK_KEEP"/
+        echo "records kept in $INVTRO_SOAK_KEEP"
+    fi
+    exit 1
+}
 
 # Every tenth tick of a run, as the capture tool draws it, to name the grabs.
 ticks=$(seq -s, 0 10 1990)

@@ -177,10 +177,27 @@ def check_sound(args, problems):
     if len(want) < length:
         problems.append("the render is shorter than what was played")
         return
-    differ = np.flatnonzero(np.any(played[begin:end] != want, axis=1))
+    heard = played[begin:end]
+    differ = np.flatnonzero(np.any(heard != want, axis=1))
     if differ.size:
-        problems.append("the sound differs from the render from %.3f s on (%d frames differ)"
-                        % (differ[0] / 44100.0, differ.size))
+        first = int(differ[0])
+        problems.append("the sound differs from the render from %.3f s on (%d frames differ)%s"
+                        % (first / 44100.0, differ.size, lateness(heard, want, first)))
+
+
+def lateness(heard, want, first):
+    """What the sound is after its first difference: when the ring was
+    heard again (blocks not refilled in time), the render a whole number of
+    884-frame blocks late."""
+    probe = first + 44100
+    if probe + 4410 > len(heard):
+        return ""
+    window = heard[probe : probe + 4410]
+    for blocks in range(1, 400):
+        late = probe - blocks * 884
+        if late >= 0 and np.array_equal(window, want[late : late + 4410]):
+            return "; a second later it is the render %d blocks late" % blocks
+    return "; a second later it is not the render at any lateness of up to 400 blocks"
 
 
 def main():
