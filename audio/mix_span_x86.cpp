@@ -235,20 +235,21 @@ INVTRO_AVX512 int32_t pcm16Avx512(int16_t* pcm, const float* mix, int32_t count)
 const SpanLoops avx2 = {"avx2", spanLoopAvx2<false>, spanLoopAvx2<true>};
 const SpanLoops avx512 = {"avx512", spanLoopAvx512<false>, spanLoopAvx512<true>};
 
+// Whether the processor runs everything the AVX-512 loops are built for.
+bool runsAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("bmi2");
+}
+
 }  // namespace
 
 std::array<const SpanLoops*, 2> wideSpanLoops() {
-    __builtin_cpu_init();
-    bool runsAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-                      __builtin_cpu_supports("bmi2");
-    return {runsAvx512 ? &avx512 : nullptr, __builtin_cpu_supports("avx2") ? &avx2 : nullptr};
+    return {runsAvx512() ? &avx512 : nullptr, __builtin_cpu_supports("avx2") ? &avx2 : nullptr};
 }
 
-Pcm16Loop widePcm16Loop() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") ? pcm16Avx512 : nullptr;
-}
+Pcm16Loop widePcm16Loop() { return runsAvx512() ? pcm16Avx512 : nullptr; }
 
 #else
 
