@@ -188,6 +188,24 @@ class RenderTest(unittest.TestCase):
         at_limits = int(np.count_nonzero((self.pcm == 32767) | (self.pcm == -32768)))
         self.assertEqual(at_limits, 0)
 
+    def test_compact_cells_play_as_the_full_ones(self):
+        # The module as composed, every cell written out in full.
+        orders, patterns = compose()
+        full = write_module(Module("invtro", CHANNELS, make_song.SPEED, make_song.BPM,
+                                   make_song.RESTART_ORDER, orders, patterns,
+                                   make_song.instruments()))
+        renders = []
+        for name, raw in (("full", full), ("compact", make_song.build())):
+            xm, out = (os.path.join(self.tmp.name, name + ext) for ext in (".xm", ".wav"))
+            with open(xm, "wb") as f:
+                f.write(raw)
+            code, log = run(os.environ["XMRENDER"], xm, out)
+            self.assertEqual(code, 0, log)
+            with wave.open(out, "rb") as w:
+                renders.append(w.readframes(w.getnframes()))
+        self.assertLess(len(make_song.build()), len(full))
+        self.assertTrue(renders[0] == renders[1], "the compact cells play differently")
+
     def test_intro_part_has_music_loudness(self):
         intro = self.pcm[:int(self.INTRO_SECONDS * self.rate) * 2] / 32768.0
         rms = 20 * math.log10(math.sqrt(float(np.mean(intro * intro))))

@@ -332,21 +332,39 @@ def fade_restarts(columns, channel):
         order[channel] = rows[o * ROWS:(o + 1) * ROWS]
 
 
+def _merged_fades(plain, faded):
+    """One track for orders whose tracks differ only in the fades before
+    restarts: each fade that any of them needs. A fade on an order's last
+    rows before one that does not restart only ends a tail a row early."""
+    rows = list(plain)
+    for track in faded:
+        for r, cell in enumerate(track):
+            if cell != plain[r]:
+                rows[r] = cell
+    return rows
+
+
 def compose():
     """Returns (order table, patterns): each pattern is 64 rows of
-    CHANNELS cells."""
+    CHANNELS cells. Orders that play the same score share one pattern."""
     columns = [[drums(order), bass(order), chords(order), lead(order), hats(order),
                 crashes(order)] for order in ARRANGEMENT]
+    plain = [[list(track) for track in order] for order in columns]
     fade_restarts(columns, BASS_CH)
     fade_restarts(columns, CHORD_CH)
     patterns = []
     index = {}
     orders = []
-    for order in columns:
-        rows = [tuple(col[r] for col in order) for r in range(ROWS)]
-        key = tuple(rows)
+    for o, order in enumerate(plain):
+        key = tuple(tuple(track) for track in order)
         if key not in index:
             index[key] = len(patterns)
-            patterns.append(rows)
+            patterns.append([])
         orders.append(index[key])
+    for p in range(len(patterns)):
+        members = [o for o, n in enumerate(orders) if n == p]
+        first = plain[members[0]]
+        tracks = [_merged_fades(first[c], [columns[o][c] for o in members])
+                  for c in range(CHANNELS)]
+        patterns[p] = [tuple(track[r] for track in tracks) for r in range(ROWS)]
     return orders, patterns

@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import checks  # noqa: E402
+from compact import compact  # noqa: E402
 import synth  # noqa: E402
 from compose import CHANNELS, RESTART_ORDER, ROWS, compose  # noqa: E402
 from score import ARRANGEMENT  # noqa: E402
@@ -34,12 +35,13 @@ def relative_note(name):
 
 
 def instruments():
-    kick = Sample("kick", synth.kick(), volume=64)
+    kick = Sample("kick", synth.kick(), volume=64, relative_note=-12)
     snare = Sample("snare", synth.snare(), volume=64)
     hat = Sample("hat", synth.hat(), volume=64, panning=140, relative_note=12)
     cymbal_data = synth.cymbal()
-    cymbal = Sample("cymbal", cymbal_data, loop="forward", loop_length=len(cymbal_data),
-                    volume=64, relative_note=12)
+    # Frame 0 of the ping-pong loops only leads into them.
+    cymbal = Sample("cymbal", cymbal_data, loop="pingpong", loop_start=1,
+                    loop_length=len(cymbal_data) - 1, volume=64, relative_note=12)
     bass_data = synth.bass()
     bass = Sample("bass", bass_data, loop="forward", loop_length=len(bass_data),
                   volume=42, relative_note=relative_note("bass"))
@@ -52,7 +54,7 @@ def instruments():
                   loop_length=len(lead_data) - 1, volume=44, panning=104,
                   relative_note=relative_note("lead"))
     pad_data = synth.pad()
-    pad = Sample("pad", pad_data, loop="forward", loop_length=len(pad_data),
+    pad = Sample("pad", pad_data, loop="pingpong", loop_start=1, loop_length=len(pad_data) - 1,
                  volume=40, panning=128, relative_note=relative_note("pad"))
     keys_data = synth.keys()
     keys = Sample("keys", keys_data, loop="forward", loop_length=len(keys_data),
@@ -85,8 +87,9 @@ def instruments():
 
 def build():
     orders, patterns = compose()
-    module = Module("invtro", CHANNELS, SPEED, BPM, RESTART_ORDER, orders, patterns,
-                    instruments())
+    kit = instruments()
+    module = Module("invtro", CHANNELS, SPEED, BPM, RESTART_ORDER, orders,
+                    compact(patterns, kit), kit)
     return write_module(module)
 
 

@@ -153,55 +153,72 @@ LIFT = 2        # the last climax is a whole tone up
 
 # The intro plays the first 15 bars: the opening, the build, the run-up, the
 # drop into eight bars of the groove and the stop bar, on whose end the
-# intro closes; the song goes on from its pick-up.
-ARRANGEMENT = [
-    # Opening: the pad and the hook on the soft keys, a crash, hats creeping in.
+# intro closes; the song goes on from its pick-up. Sections that come back
+# come back whole, so that they share their patterns.
+OPENING = [
+    # The pad and the hook on the soft keys, a crash, hats creeping in.
     _order("A", 0, ["crash", "hats"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
-    # Build: four on the floor, the off-beat bass, the pulse stabs.
-    _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
+]
+RUN_UP = [
     _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], RUNUP_KEYS,
            riser=True),
-    # The drop: the full groove with the hook.
+]
+# The full groove with the hook.
+CLIMAX = [
     _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide",
            drop=True),
     _order("A", 1, ["beat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
     _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["stab", "stab"], HOOK2_LEAD, "wide"),
     _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["stab", "stab"], HOOK2_LEAD, "wide"),
-    # The stop bar, then a pick-up into the answer.
-    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD),
-    # The answer over the second progression, on the second groove.
+]
+# The answer over the second progression, on the second groove.
+ANSWER = [
     _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
     _order("B", 1, ["groove", "beat2"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
     _order("B", 0, ["groove", "groove"], ["gallop", "gallop"], ["gate", "gate"], RUN),
     _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["gate", "gate"], RUN),
+]
+# The bass takes the front: drums, syncopated bass, sparse stabs, calls.
+CALLS = [
+    _order("C", 0, ["cbeat", "half"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
+    _order("C", 1, ["beat", "beat2"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
+]
+# Runs over a new progression.
+RUNS = [
+    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
+    _order("D", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], RUN_D, "wide"),
+]
+# The last climax and answer, a whole tone up.
+LIFTED = [
+    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
+           shift=LIFT, drop=True),
+    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
+           shift=LIFT),
+    # The hook's second half opens as its first does.
+    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LIFT, "wide",
+           shift=LIFT),
+    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LIFT, "wide",
+           shift=LIFT),
+]
+LIFTED_ANSWER = [
+    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
+           "wide", shift=LIFT),
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LIFT,
+           "wide", shift=LIFT),
+]
+
+ARRANGEMENT = OPENING + [
+    # Build: four on the floor, the off-beat bass, the pulse stabs.
+    _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
+] + RUN_UP + CLIMAX + [
+    # The stop bar, then a pick-up into the answer.
+    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD),
+] + ANSWER + [
     # Breakdown: no kick, no bass at first, the pad and the keys.
     _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
     _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], RUNUP_KEYS,
-           riser=True),
-    # Climax: the hook again, the answer, with wider stabs.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide",
-           drop=True),
-    _order("A", 1, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LEAD, "wide"),
-    _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LEAD, "wide"),
-    _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LEAD, "wide"),
-    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
-           "wide"),
-    _order("B", 1, ["groove", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LEAD,
-           "wide"),
-    _order("B", 0, ["groove", "beat2"], ["gallop", "gallop"], ["stab", "stab"], RUN, "wide"),
-    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], RUN, "wide"),
-    # The bass takes the front: drums, syncopated bass, sparse stabs, calls.
-    _order("C", 0, ["cbeat", "half"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
-    _order("C", 1, ["beat", "beat2"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
-    _order("C", 0, ["groove", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
-    _order("C", 1, ["groove", "fill"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
-    # Runs over a new progression.
-    _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
-    _order("D", 1, ["beat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
-    _order("D", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], RUN_D, "wide"),
-    _order("D", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], RUN_D, "wide"),
+] + RUN_UP + CLIMAX + ANSWER + CALLS * 2 + RUNS * 2 + [
     # Second breakdown and run-up, a whole tone up into the last climax.
     _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
@@ -209,27 +226,9 @@ ARRANGEMENT = [
            shift=LIFT),
     _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], RUNUP_KEYS, shift=LIFT,
            riser=True),
-    # The last climax, lifted.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
-           shift=LIFT, drop=True),
-    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
-           shift=LIFT),
-    _order("A", 0, ["groove", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LIFT, "wide",
-           shift=LIFT),
-    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LIFT, "wide",
-           shift=LIFT),
-    _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
-           "wide", shift=LIFT),
-    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LIFT,
-           "wide", shift=LIFT),
-    _order("B", 0, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
-           "wide", shift=LIFT),
+] + LIFTED + LIFTED_ANSWER + LIFTED_ANSWER[:1] + CLIMAX[:2] + [
     # Outro: the first groove once more, back home, then it thins out.
-    _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
-    _order("A", 1, ["beat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 1, ["four", "hats"], ["offbeat", "long"], ["pad", "pad"], HOOK_KEYS),
     _order("A", 0, ["half", "half"], ["long", "long"], ["pad", "padend"], REST),
-    # The opening once more: the song loops from here to the build.
-    _order("A", 0, ["crash", "hats"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
-]
+] + OPENING    # the song loops from here to the build

@@ -1,7 +1,8 @@
 """Synthesis of the song's nine samples as signed 8-bit frames.
 
 Drums are rendered at the rate they play at on note C-5 (16725 Hz for the
-kick and snare, twice that for the cymbals, through a relative note of +12).
+snare, twice that for the cymbals, through a relative note of +12, and half
+of it for the kick, through -12).
 Tonal samples are band-limited single cycles (or, for the pad, a loop of
 slightly detuned saws on the root, fifth and octave) of the lengths in CYCLE. Short cycles keep the
 Amiga periods of the high notes large, and so their tuning fine.
@@ -20,8 +21,13 @@ CYCLE = {"bass": 128, "pulse": 64, "lead": 32, "pad": 32, "keys": 32}
 # ramp, and the fewer the splits, the closer a fade lands on its target.
 LOOP_FRAMES = 512
 
+# The seed of the pad partials' signs: one whose wave has the RMS level of
+# the pad's earlier, freely phased one.
+PAD_SIGNS = 129
+
 DRUM_RATE = 16725.0     # C-5 under the Amiga rule: 14317056 / 856
 CYMBAL_RATE = 33451.0   # C-6: 14317056 / 428
+KICK_RATE = 8363.0      # C-4: 14317056 / 1712
 
 
 def _noise(count, seed):
@@ -70,14 +76,17 @@ def _lowpass(wave, amount):
 
 
 def kick():
-    n = int(DRUM_RATE * 0.2)
-    t = np.arange(n) / DRUM_RATE
+    """Rendered at half the drum rate (it plays an octave down, through a
+    relative note of -12): below 4 kHz lies all of it but its click."""
+    rate = KICK_RATE
+    n = int(rate * 0.2)
+    t = np.arange(n) / rate
     freq = 46.0 + 120.0 * np.exp(-t / 0.03)
-    phase = 2 * math.pi * np.cumsum(freq) / DRUM_RATE
+    phase = 2 * math.pi * np.cumsum(freq) / rate
     body = np.sin(phase) * np.exp(-t / 0.2)
     body = np.tanh(3.0 * body)
     click = _noise(n, 7) * np.exp(-t / 0.003) * 0.5
-    return _to_8bit(_fade_tail(body + click, 200), peak=126)
+    return _to_8bit(_fade_tail(body + click, 100), peak=126)
 
 
 def snare():
@@ -103,17 +112,14 @@ def hat():
 
 
 def cymbal():
-    """Steady bright noise, looped whole; the crash's decay and the open
-    hat's short ring both come from the instrument's envelope and fade-out.
-    The loop is long (a quarter second) so that the tails do not flutter."""
-    n = 8192
-    fizz = _highpass(_noise(n + 256, 31), 0.4)
-    # Cross-fade the tail into the head so the loop seam does not click.
-    head, tail = fizz[:256], fizz[n:n + 256]
-    body = fizz[:n].copy()
-    ramp = np.linspace(0.0, 1.0, 256)
-    body[:256] = head * ramp + tail * (1 - ramp)
-    return _to_8bit(body, peak=118)
+    """Steady bright noise, played as a ping-pong loop of its 3072 frames
+    after a lead-in frame: the crash's decay and the open hat's short ring
+    both come from the instrument's envelope and fade-out. Forward and back,
+    the loop repeats every 6144 frames (184 ms, twice the length at which
+    the tails fluttered), and it turns without a seam."""
+    n = 3072
+    fizz = _highpass(_noise(n, 31), 0.4)
+    return _to_8bit(np.concatenate(([fizz[0]], fizz)), peak=118)
 
 
 def _additive(length, harmonics):
@@ -153,20 +159,24 @@ def lead_half():
 
 
 def pad():
-    """Root, fifth and octave of soft saws in one 4096-frame loop, the roots
-    a little apart (127, 128 and 129 cycles, about 13 cents): an open chord
-    with a slow chorus, played without an arpeggio."""
+    """Root, fifth and octave of soft saws, the roots a little apart (127,
+    128 and 129 cycles in 4096 frames, about 13 cents): an open chord with a
+    slow chorus, played without an arpeggio. Every partial is a cosine (of
+    either sign) of a whole number of cycles in 4096 frames, so the wave is
+    mirror-symmetric about frame 0 and frame 2048: its first half, played as
+    a ping-pong loop after a lead-in frame, is the whole 4096-frame loop."""
     n = 4096
-    t = np.arange(n) / n
-    wave = np.zeros(n)
+    t = (np.arange(n // 2) + 0.5) / n
+    wave = np.zeros(n // 2)
     middle = n // CYCLE["pad"]
-    voices = ((middle - 1, 0.3, 0.7), (middle, 0.0, 1.0), (middle + 1, 1.1, 0.7),
-              (middle * 3 // 2, 0.5, 0.6), (middle * 2, 2.0, 0.35))
-    for cycles, phase, amp in voices:
+    voices = ((middle - 1, 0.7), (middle, 1.0), (middle + 1, 0.7), (middle * 3 // 2, 0.6),
+              (middle * 2, 0.35))
+    signs = _noise(len(voices) * 12, PAD_SIGNS) > 0
+    for v, (cycles, amp) in enumerate(voices):
         for h in range(1, 13):
-            level = amp * math.exp(-h / 5.0) / h
-            wave += level * np.sin(2 * math.pi * cycles * h * t + phase * h)
-    return _to_8bit(wave, peak=118)
+            level = amp * math.exp(-h / 5.0) / h * (1 if signs[12 * v + h - 1] else -1)
+            wave += level * np.cos(2 * math.pi * cycles * h * t)
+    return _to_8bit(np.concatenate(([wave[0]], wave)), peak=118)
 
 
 def keys():

@@ -8,6 +8,8 @@ import struct
 
 SIGNATURE = b"Extended Module: "
 KEY_OFF = 97
+# An instrument header up to its fade-out, without the reserved bytes after it.
+INSTRUMENT_HEADER = 241
 
 
 class Sample:
@@ -125,8 +127,9 @@ def write_module(module):
     out += b"\x1a"
     out += _padded("invtro song", 20)
     out += struct.pack("<H", 0x0104)
-    orders = bytes(module.orders) + b"\0" * (256 - len(module.orders))
-    out += struct.pack("<IHHHHHHHH", 276, len(module.orders), module.restart,
+    # The header ends with the orders the song has, not the whole table of 256.
+    orders = bytes(module.orders)
+    out += struct.pack("<IHHHHHHHH", 20 + len(orders), len(module.orders), module.restart,
                        module.channels, len(module.patterns),
                        len(module.instruments), module.flags, module.speed,
                        module.bpm)
@@ -137,7 +140,7 @@ def write_module(module):
         out += packed
     for ins in module.instruments:
         start = len(out)
-        out += struct.pack("<I", 263)
+        out += struct.pack("<I", INSTRUMENT_HEADER)
         out += _padded(ins.name, 22) + b"\0"
         out += struct.pack("<HI", 1, 40)
         out += bytes(96)                                # every note plays sample 0
@@ -149,7 +152,7 @@ def write_module(module):
             pe.sustain or 0, (pe.loop or (0, 0))[0], (pe.loop or (0, 0))[1],
             ve.type_bits(), pe.type_bits(), *ins.vibrato])
         out += struct.pack("<H", ins.fadeout)
-        out += bytes(263 - (len(out) - start))
+        out += bytes(INSTRUMENT_HEADER - (len(out) - start))
         s = ins.sample
         loop_type = {"none": 0, "forward": 1, "pingpong": 2}[s.loop]
         out += struct.pack("<IIIBbBBb", len(s.data), s.loop_start, s.loop_length,
