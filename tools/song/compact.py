@@ -3,8 +3,9 @@ miss: what a cell sets to the value it already has, it leaves out.
 
 - A set-volume in the volume column beside an instrument byte (not on a
   portamento row) that sets the volume the instrument's sample gives anyway.
-- The parameter of a vibrato (4xy) or of a volume slide (A, 5, 6) that its
-  channel's memory already holds from an earlier row of the same pattern.
+- The parameter of a vibrato (4xy), a sample offset (9xx) or a volume
+  slide (A, 5, 6) that its channel's memory already holds from an earlier
+  row of the same pattern.
 - The instrument byte of a hit that follows a hit of the same instrument on
   its channel, when the instrument has no envelope, so that the reset the
   byte asks for would only set the volume and panning: the hit before left
@@ -19,6 +20,7 @@ from collections import Counter
 
 SET_VOLUME_LOW, SET_VOLUME_HIGH = 0x10, 0x50
 VIBRATO = 0x4
+SAMPLE_OFFSET = 0x9
 SLIDES = (0x5, 0x6, 0xA)     # one memory for the three
 
 
@@ -128,7 +130,8 @@ def compact(patterns, instruments):
             cells = []
             for c, cell in enumerate(row):
                 note, ins, volume, effect, param = _cell(cell, former, instruments)
-                family = "slide" if effect in SLIDES else "vibrato" if effect == VIBRATO else None
+                family = "slide" if effect in SLIDES else effect if effect in (
+                    VIBRATO, SAMPLE_OFFSET) else None
                 if family and param:
                     if memory.get((c, family)) == param:
                         param = 0

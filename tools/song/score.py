@@ -207,6 +207,11 @@ LIFTED_ANSWER = [
            "wide", shift=LIFT),
 ]
 
+# The kick gone, the hats creeping back in over the long bass.
+HUSH = [
+    _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
+]
+
 ARRANGEMENT = OPENING + [
     # Build: four on the floor, the off-beat bass, the pulse stabs.
     _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
@@ -216,7 +221,7 @@ ARRANGEMENT = OPENING + [
 ] + ANSWER + [
     # Breakdown: no kick, no bass at first, the pad and the keys.
     _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
-    _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
+] + HUSH + [
     _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
 ] + RUN_UP + CLIMAX + ANSWER + CALLS * 2 + RUNS * 2 + [
     # Second breakdown and run-up, a whole tone up into the last climax.
@@ -229,6 +234,6 @@ ARRANGEMENT = OPENING + [
 ] + LIFTED + LIFTED_ANSWER + LIFTED_ANSWER[:1] + CLIMAX[:2] + [
     # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),
-    _order("A", 1, ["four", "hats"], ["offbeat", "long"], ["pad", "pad"], HOOK_KEYS),
+] + HUSH + [
     _order("A", 0, ["half", "half"], ["long", "long"], ["pad", "padend"], REST),
 ] + OPENING    # the song loops from here to the build
