@@ -21,9 +21,10 @@ CYCLE = {"bass": 128, "pulse": 64, "lead": 32, "pad": 32, "keys": 32}
 # ramp, and the fewer the splits, the closer a fade lands on its target.
 LOOP_FRAMES = 512
 
-# The seed of the pad partials' signs: one whose wave has the RMS level of
-# the pad's earlier, freely phased one.
-PAD_SIGNS = 129
+# The seed of the pad partials' signs: one that gives the three detuned
+# roots one sign (they meet at the loop's start) and the wave the RMS level
+# and the slow swell of the pad's earlier, freely phased one.
+PAD_SIGNS = 41
 
 DRUM_RATE = 16725.0     # C-5 under the Amiga rule: 14317056 / 856
 CYMBAL_RATE = 33451.0   # C-6: 14317056 / 428
