@@ -10,9 +10,12 @@
 #include "audio/stream.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "replay/loader.h"
+#include "tests/audio/scripted_device.h"
 #include "tests/replay/player.h"
 
 namespace {
+
+using scripted::eventually;
 
 constexpr int32_t blockBytes = 884 * 4;
 
@@ -39,18 +42,6 @@ TEST(Stream, RefillPassFollowsTheDevice) {
         }
         EXPECT_EQ(refilled, c.refilled) << "play " << c.play << ", writeBlock " << c.writeBlock;
     }
-}
-
-// Waits up to two seconds for a condition that the streaming thread brings about.
-template <typename Condition>
-bool eventually(Condition condition) {
-    for (int i = 0; i < 400; ++i) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
 }
 
 TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
