@@ -6,7 +6,7 @@
 
 #include "audio/mixer.h"
 #include "audio/output.h"
-#include "replay/arith.h"
+#include "base/arith.h"
 #include "replay/song.h"
 
 namespace {

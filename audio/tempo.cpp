@@ -1,7 +1,7 @@
 #include "audio/tempo.h"
 
 #include "audio/output.h"
-#include "replay/arith.h"
+#include "base/arith.h"
 #include "replay/song.h"
 
 namespace {

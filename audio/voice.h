@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "replay/song.h"
+#include "replay/sample.h"
 
 struct Voice {
     int32_t volume;        // before panning, 0..127

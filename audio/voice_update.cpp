@@ -5,7 +5,7 @@
 
 #include "audio/output.h"
 #include "audio/voice.h"
-#include "replay/arith.h"
+#include "base/arith.h"
 
 namespace {
 

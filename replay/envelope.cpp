@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "replay/arith.h"
+#include "base/arith.h"
 
 namespace {
 

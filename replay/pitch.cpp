@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "replay/arith.h"
+#include "base/arith.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "replay/sample.h"
+
 struct Song;
 
 // The replayer's tick entry, called once per tick by the block filling.
@@ -40,23 +42,6 @@ constexpr int32_t maxSamplesPerInstrument = 16;
 constexpr uint8_t envelopeOn = 1;
 constexpr uint8_t envelopeSustain = 2;
 constexpr uint8_t envelopeLoop = 4;
-
-// Sample loop modes.
-constexpr uint8_t loopNone = 1;
-constexpr uint8_t loopForward = 2;
-constexpr uint8_t loopPingPong = 4;
-
-struct Sample {
-    int16_t* data;    // length frames + 8 spare; a zero frame lies before it; null when length is 0
-    uint32_t length;  // frames
-    uint32_t loopStart;   // frames
-    uint32_t loopLength;  // frames; the whole length when the sample does not loop
-    uint8_t volume;       // default volume 0..64
-    int8_t finetune;      // -128..127, 1/128 semitone
-    int32_t panning;      // default panning 0..255
-    uint8_t loopMode;     // loopNone, loopForward, loopPingPong
-    int8_t relativeNote;  // semitones added to every note
-};
 
 struct Instrument {
     int32_t sampleCount;                       // samples read, 0..16

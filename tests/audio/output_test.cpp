@@ -5,6 +5,7 @@
 #include "audio/device.h"
 #include "audio/output.h"
 #include "audio/voice.h"
+#include "replay/song.h"
 
 namespace {
 
