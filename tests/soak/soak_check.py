@@ -75,6 +75,10 @@ def best_path(times, cost, ticks):
     tick 0 from the end of a run."""
     n, states = cost.shape
     total = cost[0].copy()
+    # The grabs begin once the window is there, before the clock starts, so
+    # the first grab that shows a tick shows one no later than its own time:
+    # on a busy machine an early frame can look like a late tick.
+    total[ticks > times[0] * TICK_RATE + SLACK_TICKS] = np.inf
     back = np.zeros((n, states), dtype=np.int32)
     ends = np.flatnonzero(ticks >= RUN_TICKS - 100)
     for i in range(1, n):
