@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/replay/xm_fixture.h"
+#include "tools/common/xm_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "audio/stream.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "replay/loader.h"
-#include "tests/replay/xm_fixture.h"
+#include "tools/common/xm_fixture.h"
 
 namespace scripted {
 

@@ -20,7 +20,7 @@
 #include "replay/loader.h"
 #include "replay/memfile.h"
 #include "replay/reset.h"
-#include "tests/replay/xm_fixture.h"
+#include "tools/common/xm_fixture.h"
 
 namespace fs = std::filesystem;
 

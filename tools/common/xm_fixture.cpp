@@ -1,4 +1,4 @@
-#include "tests/replay/xm_fixture.h"
+#include "tools/common/xm_fixture.h"
 
 #include <cstring>
 
