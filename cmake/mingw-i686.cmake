@@ -13,12 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# SSE2 for all floating point: x87 registers would keep excess precision, and
-# the streaming thread would round otherwise than the pre-mix did.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
-# The C and C++ runtimes are linked in, so the executables need only the
-# system's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
+# What the executables need (SSE2 for all floating point, the runtimes linked
+# in) is set on the targets by cmake/win32.cmake, so that flags of your own
+# (CMAKE_CXX_FLAGS, CMAKE_EXE_LINKER_FLAGS) add to it instead of replacing it.
 set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Build type")

@@ -5,6 +5,13 @@
 set(INVTRO_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(INVTRO_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 
+# SSE2 for all floating point: x87 registers would keep excess precision, and
+# the streaming thread would round otherwise than the pre-mix did. The C and
+# C++ runtimes are linked in, so the executables need only the system's DLLs.
+# These are every target's own options: a user's CMAKE_*_FLAGS come on top.
+add_compile_options(-msse2 -mfpmath=sse)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
 # The system's GL and GLU DLLs; their import libraries come with mingw.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 set_target_properties(OpenGL::GL PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)
