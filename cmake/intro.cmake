@@ -47,9 +47,10 @@ function(invtro_add_intro name)
     INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
     INVTRO_LANGUAGE=${I_LANGUAGE})
   if(WIN32)
-    # A GUI executable with the application icon as its resource.
+    # A GUI executable with its icon, manifest and version as resources.
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/invtro.rc)
+    target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/platform/win32/invtro.rc)
+    target_compile_definitions(${name} PRIVATE INVTRO_EXE_NAME=${name})
     target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_win32)
   else()
     target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)

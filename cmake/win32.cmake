@@ -12,6 +12,13 @@ set(INVTRO_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 add_compile_options(-msse2 -mfpmath=sse)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# Every intro executable's resources: icon, manifest and version.
+include(release_facts)
+configure_file(${PROJECT_SOURCE_DIR}/platform/win32/invtro.manifest.in
+  ${PROJECT_BINARY_DIR}/platform/win32/invtro.manifest @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/platform/win32/invtro.rc.in
+  ${PROJECT_BINARY_DIR}/platform/win32/invtro.rc @ONLY)
+
 # The system's GL and GLU DLLs; their import libraries come with mingw.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 set_target_properties(OpenGL::GL PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)

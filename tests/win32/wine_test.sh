@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 for tool in wine wineserver wineboot Xvfb xdotool; do
     command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
 done
-[ -f "$win/invtro-windowed-silent.exe" ] || fail "no Windows build in $win"
+[ -f "$win/variants/invtro-windowed-silent.exe" ] || fail "no Windows build in $win"
 
 work=$(mktemp -d "$linux/wine-test-$mode.XXXXXX")
 export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -89,7 +89,7 @@ full-run)
     start_xvfb
     start_wine
     start=$(date +%s.%N)
-    run_exe 120 "$win/invtro-windowed-silent.exe"
+    run_exe 120 "$win/variants/invtro-windowed-silent.exe"
     end=$(date +%s.%N)
     elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
     echo "status $status after $elapsed s"
@@ -100,7 +100,7 @@ escape | close)
     start_xvfb
     start_wine
     if [ "$mode" = escape ]; then keys=Escape want=27; else keys=alt+F4 want=0; fi
-    keys_to_window "$win/invtro-windowed-silent.exe" $keys
+    keys_to_window "$win/variants/invtro-windowed-silent.exe" $keys
     echo "status $status after $keys"
     [ "$status" -eq "$want" ] || fail "exit status $status, expected $want"
     [ $((end - start)) -lt 10 ] || fail "$keys did not end the run at once"
@@ -110,7 +110,7 @@ full-screen)
     # A screen whose only mode is 640x480 takes the mode.
     start_xvfb 640x480
     start_wine
-    wine "$win/invtro-full-screen-silent.exe" &
+    wine "$win/variants/invtro-full-screen-silent.exe" &
     pid=$!
     timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
         fail "no window appeared"
@@ -135,7 +135,7 @@ PY
     kill "$xvfb_pid"
     # A screen without a 640x480 mode refuses every depth.
     start_xvfb 1024x768
-    run_exe 60 "$win/invtro-full-screen-silent.exe"
+    run_exe 60 "$win/variants/invtro-full-screen-silent.exe"
     echo "status $status without a 640x480 mode"
     [ "$status" -eq 255 ] || fail "exit status $status, expected 255"
     ;;
@@ -144,7 +144,7 @@ picture)
     command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
     start_xvfb
     start_wine
-    wine "$win/invtro-windowed-silent.exe" &
+    wine "$win/variants/invtro-windowed-silent.exe" &
     pid=$!
     timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
     # Tick 1000 is 14.29 s into the run, which starts a moment after the
@@ -183,7 +183,7 @@ sound)
         # On a busy machine Wine's feed of the sink falls behind now and then
         # and the sink plays silence; above the other processes and with 300 ms
         # queued in the sink it keeps up.
-        PULSE_LATENCY_MSEC=300 timeout 120 nice -n -15 wine "$win/invtro-windowed.exe"
+        PULSE_LATENCY_MSEC=300 timeout 120 nice -n -15 wine "$win/variants/invtro-windowed.exe"
         status=$?
         sleep 0.5
         kill $rec
@@ -243,7 +243,7 @@ refuse)
     ;;
 pitch)
     start_wine
-    timeout 120 wine "$win/pitch-table.exe" | tr -d '\r' >"$work/windows.txt" ||
+    timeout 120 wine "$win/variants/pitch-table.exe" | tr -d '\r' >"$work/windows.txt" ||
         fail "pitch-table.exe failed"
     "$linux/tests/win32/pitch-table" >"$work/linux.txt" || fail "pitch-table failed"
     diff "$work/linux.txt" "$work/windows.txt" | head -5

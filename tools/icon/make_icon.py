@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes data/invtro.ico, the application icon of the Windows executable:
-two interlocked white rings on black, at 32x32 and 16x16 pixels, as 32-bit
-uncompressed bitmaps (readable by every Windows version). Deterministic;
+two interlocked white rings on black, at 32x32 and 16x16 pixels, as 4-bit
+bitmaps with a palette of sixteen greys (readable by every Windows version,
+and a seventh of the size of 32-bit images). Deterministic;
 reads the file back and checks it."""
 import math
 import pathlib
@@ -29,21 +30,21 @@ def coverage(size):
     return hit.reshape(size, sub, size, sub).mean(axis=(1, 3))
 
 
+BITS = 4
+GREYS = 1 << BITS
+
+
 def bitmap(size):
-    """One icon image: BITMAPINFOHEADER, BGRA rows bottom-up, AND mask."""
-    c = coverage(size)
-    grey = np.round(c * 255.0).astype(np.uint8)
-    bgra = np.zeros((size, size, 4), dtype=np.uint8)
-    bgra[..., 0] = grey
-    bgra[..., 1] = grey
-    bgra[..., 2] = grey
-    bgra[..., 3] = 255  # an opaque black ground
-    pixels = bgra[::-1].tobytes()
+    """One icon image: BITMAPINFOHEADER, the grey palette, 4-bit rows
+    bottom-up (two pixels a byte, the left one in the high nibble), AND mask."""
+    level = np.round(coverage(size) * (GREYS - 1)).astype(np.uint8)[::-1]
+    pixels = ((level[:, 0::2] << 4) | level[:, 1::2]).tobytes()
+    palette = b"".join(bytes((g * 17, g * 17, g * 17, 0)) for g in range(GREYS))
     mask_row = ((size + 31) // 32) * 4
-    mask = bytes(mask_row * size)  # all opaque
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
-                         len(pixels) + len(mask), 0, 0, 0, 0)
-    return header + pixels + mask
+    mask = bytes(mask_row * size)  # all opaque: a black ground
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, BITS, 0,
+                         len(pixels) + len(mask), 0, 0, GREYS, 0)
+    return header + palette + pixels + mask
 
 
 def icon():
@@ -51,7 +52,7 @@ def icon():
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in zip(SIZES, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
+        out += struct.pack("<BBBBHHII", size, size, GREYS, 0, 1, BITS, len(data), offset)
         offset += len(data)
     return out + b"".join(images)
 
@@ -61,12 +62,14 @@ def check(data):
     assert (reserved, kind, count) == (0, 1, len(SIZES))
     for i, size in enumerate(SIZES):
         w, h, _, _, planes, bits, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
-        assert (w, h, planes, bits) == (size, size, 1, 32)
+        assert (w, h, planes, bits) == (size, size, 1, BITS)
         assert offset + length <= len(data)
         hsize, bw, bh = struct.unpack_from("<Iii", data, offset)
         assert (hsize, bw, bh) == (40, size, size * 2)
-        lit = data[offset + 40:offset + 40 + size * size * 4][0::4]
-        assert 0.1 < sum(1 for v in lit if v > 128) / (size * size) < 0.6, "rings visible"
+        start = offset + 40 + 4 * GREYS
+        packed = data[start:start + size * size // 2]
+        lit = [v for b in packed for v in (b >> 4, b & 15)]
+        assert 0.1 < sum(1 for v in lit if v >= GREYS // 2) / (size * size) < 0.6, "rings visible"
 
 
 def main():
