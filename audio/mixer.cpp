@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/loop_wrap.h"
 #include "audio/mix_span.h"
 #include "audio/mix_span_x86.h"
 #include "audio/output.h"
@@ -36,32 +37,6 @@ inline float gainOf(uint8_t volume) { return toFloat(volume * static_cast<double
 inline uint8_t appliedVolume(double gain) {
     const double rounded = std::nearbyint(gain * 255.0);
     return static_cast<uint8_t>(rounded < 0.0 ? 0 : (rounded > 255.0 ? 255 : rounded));
-}
-
-uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, uint64_t end);
-
-uint64_t reflectAtEnd(uint64_t position, int32_t& direction, uint64_t start, uint64_t end) {
-    for (;;) {
-        position = 2 * end - 1 - position;
-        direction = voiceBackward;
-        if (static_cast<int32_t>(position >> 32) >= static_cast<int32_t>(start >> 32)) {
-            return position;
-        }
-        position = 2 * start - 1 - position;
-        direction = voiceForward;
-        if (static_cast<int32_t>(position >> 32) < static_cast<int32_t>(end >> 32)) {
-            return position;
-        }
-    }
-}
-
-uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, uint64_t end) {
-    position = 2 * start - 1 - position;
-    direction = voiceForward;
-    if (static_cast<int32_t>(position >> 32) < static_cast<int32_t>(end >> 32)) {
-        return position;
-    }
-    return reflectAtEnd(position, direction, start, end);
 }
 
 // A stretch of one voice that the mixer works through in one go.
@@ -195,16 +170,8 @@ bool wrapAtBoundary(Voice& voice) {
     uint64_t position = voice.position;
     if (sample.loopMode == loopForward) {
         // The boundary count sheds 8 bits, so a span can end up to 255 units
-        // short of the end. One loop length back from there lies below the
-        // loop start; for a loop from frame 0 that is integer word -1 (the
-        // zero frame ahead of the data, as a ping-pong reflection at frame 0
-        // reaches). The words compare signed, as the reflections' do: taken
-        // unsigned, -1 walked down from 2^32 one loop length at a time.
-        uint32_t word = static_cast<uint32_t>(position >> 32);
-        do {
-            word -= sample.loopLength;
-        } while (static_cast<int32_t>(word) >= static_cast<int32_t>(endFrame));
-        voice.position = uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
+        // short of the end; at a high pitch it ends far past it.
+        voice.position = wrapForwardLoop(position, sample.loopLength, endFrame);
         return true;
     }
     if (sample.loopMode == loopPingPong) {

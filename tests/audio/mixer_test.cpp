@@ -174,6 +174,25 @@ TEST(Mixer, PingPongAtLoopStartZeroReadsSilenceBeforeTheSample) {
     EXPECT_EQ(leftOf(mix), scaled({2000, t * 1000, 1000 + t * 1000}));
 }
 
+// A step of 2^30 frames round a loop of one frame (or a ping-pong loop of
+// two): every output frame passes the boundary a billion times over. The
+// wrap takes each in one go; stepping back a loop length at a time, this
+// second of sound took hours.
+TEST(Mixer, AShortLoopAtAnyPitchWrapsAtOnce) {
+    for (uint8_t mode : {loopForward, loopPingPong}) {
+        TestSample s(ramp(8), mode, 3, mode == loopForward ? 1 : 2);
+        Voice& voice = soloVoice(s.sample, 3 * one, (uint64_t{1} << 30) * one + 12345);
+        std::vector<float> mix(2 * 44100, 0.0f);
+        mixVoices(mix.data(), 44100);
+        EXPECT_EQ(voice.sample, &s.sample);
+        EXPECT_GE(voice.position >> 32, 2u) << int{mode};
+        EXPECT_LT(voice.position >> 32, mode == loopForward ? 4u : 5u) << int{mode};
+        for (float value : leftOf(mix)) {
+            ASSERT_TRUE(value >= scaled({300})[0] && value <= scaled({500})[0]) << int{mode};
+        }
+    }
+}
+
 TEST(Mixer, PositionOnTheBoundaryMixesNothingBeforeLooping) {
     TestSample s(ramp(8), loopForward, 2, 4);
     Voice& voice = soloVoice(s.sample, 6 * one);
