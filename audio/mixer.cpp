@@ -53,6 +53,14 @@ Span spanToBoundary(const Voice& voice, int32_t remaining) {
     uint64_t end = uint64_t{sample.loopStart + sample.loopLength} << 32;
     uint64_t distance =
         voice.direction == voiceForward ? end - voice.position : voice.position - start;
+    // The count sheds 8 bits of the step, so it can come out one frame high;
+    // a stretch or a ramp that ends on that frame leaves the voice past its
+    // boundary, where the distance wraps round to nearly 2^64. It has
+    // reached the boundary: no frame is mixed before the loop takes it back
+    // (or the sample ends), rather than reading on past the sample's frames.
+    if (static_cast<int64_t>(distance) < 0) {
+        return {0, true};
+    }
     if (distance < boundaryLimit) {
         uint64_t numerator = distance >> 8;
         uint64_t denominator = voice.step >> 8;

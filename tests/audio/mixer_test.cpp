@@ -193,6 +193,33 @@ TEST(Mixer, AShortLoopAtAnyPitchWrapsAtOnce) {
     }
 }
 
+// At this step the count from here to frame 40 comes out 179 frames, with
+// 8 bits shed from the step, where 178 reach the boundary. A stretch of 178
+// frames leaves the voice just past frame 40, without its boundary: the
+// next stretch must take it round the loop (or end it), not read on past
+// the sample's frames.
+TEST(Mixer, AStretchEndingPastTheBoundaryWrapsNext) {
+    constexpr uint64_t step = 0x98dfea2;
+    constexpr uint64_t from = 0x215b4559a3;
+    for (uint8_t mode : {loopNone, loopForward, loopPingPong}) {
+        TestSample s(ramp(40), mode, 20, 20);
+        Voice& voice = soloVoice(s.sample, from, step);
+        std::vector<float> mix(2 * 2000, 0.0f);
+        mixVoices(mix.data(), 178);
+        ASSERT_EQ(voice.position, uint64_t{0x2800006646}) << "past frame 40: " << int{mode};
+        mixVoices(mix.data() + 2 * 178, 2000 - 178);
+        if (mode == loopNone) {
+            EXPECT_EQ(voice.sample, nullptr);
+        } else {
+            EXPECT_GE(voice.position >> 32, 19u) << int{mode};
+            EXPECT_LT(voice.position >> 32, 40u) << int{mode};
+        }
+        for (float value : leftOf(mix)) {
+            ASSERT_LE(value, scaled({4000})[0]) << "a frame past the sample: " << int{mode};
+        }
+    }
+}
+
 TEST(Mixer, PositionOnTheBoundaryMixesNothingBeforeLooping) {
     TestSample s(ramp(8), loopForward, 2, 4);
     Voice& voice = soloVoice(s.sample, 6 * one);
