@@ -8,8 +8,12 @@ that folder ("platform/*/": under each of its folders), any other is a file
 pattern ("audio/tempo.*"). Every quoted
 #include of a file in a scanned folder must name a file of the tree, of the
 same layer or of one it may include; the layers themselves may not form a
-cycle. Prints each offending line and exits 1; prints the layers and exits 0
-when everything holds."""
+cycle. With --libraries (the list CMake writes of each library's folder,
+sources and links), a library's layer is that of the files it compiles, or
+of its folder when it compiles none: it may compile the files of one layer
+only, and link only libraries of its layer and the layers that one may
+include. Prints each offending line and exits 1; prints the layers and exits
+0 when everything holds."""
 import argparse
 import fnmatch
 import os
@@ -130,11 +134,67 @@ def check(root, layers):
     return problems
 
 
+def read_libraries(path, root):
+    """{name: (folder, [sources], [links])} from the list CMake writes; paths
+    relative to root, those outside it left out."""
+    libraries = {}
+
+    def relative(p):
+        rel = os.path.relpath(p, root).replace(os.sep, "/")
+        return None if rel.startswith("../") else rel
+
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            kind, name, value = (line.rstrip("\n").split(" ", 2) + ["", ""])[:3]
+            if kind == "library":
+                libraries[name] = (relative(value), [], [])
+            elif kind == "source" and relative(value):
+                libraries[name][1].append(relative(value))
+            elif kind == "link":
+                libraries[name][2].append(value)
+    return libraries
+
+
+def library_layers(layers, libraries):
+    """Each library's layer (None: outside the layers) and the problems of
+    libraries that compile files of more than one layer."""
+    problems = []
+    found = {}
+    for name, (folder, sources, _) in sorted(libraries.items()):
+        scanned = [s for s in sources if any(s.startswith(d + "/") for d in layers.scanned)]
+        by_layer = {}
+        for source in scanned:
+            by_layer.setdefault(layer_of(layers, source), []).append(source)
+        if len(by_layer) > 1:
+            problems.append("%s compiles files of more than one layer: %s" % (name, "; ".join(
+                "%s (%s)" % (layer, " ".join(files)) for layer, files in sorted(by_layer.items(), key=str))))
+        if by_layer:
+            found[name] = min(by_layer, key=str)
+        elif folder and any(folder == d or folder.startswith(d + "/") for d in layers.scanned):
+            found[name] = layer_of(layers, folder + "/")
+        else:
+            found[name] = None
+    return found, problems
+
+
+def check_libraries(layers, libraries):
+    """The problems of the libraries' sources and links, each a message."""
+    found, problems = library_layers(layers, libraries)
+    for name, (_, _, links) in sorted(libraries.items()):
+        mine = found[name]
+        for link in links:
+            theirs = found.get(link)
+            if mine and theirs and theirs != mine and theirs not in layers.uses[mine]:
+                problems.append("%s (%s) links %s of %s, which it may not use" % (name, mine, link, theirs))
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
     parser.add_argument("--list", default=os.path.join(here, "layers.txt"))
+    parser.add_argument("--libraries", help="the libraries' sources and links, as CMake writes them")
     args = parser.parse_args()
     try:
         layers = parse_list(args.list)
@@ -142,14 +202,20 @@ def main():
         print(error)
         return 1
     problems = check(args.root, layers)
+    found = {}
+    if args.libraries:
+        libraries = read_libraries(args.libraries, os.path.abspath(args.root))
+        found = library_layers(layers, libraries)[0]
+        problems += check_libraries(layers, libraries)
     for problem in problems:
         print(problem)
     if problems:
-        print("%d include edges outside %s" % (len(problems), args.list))
+        print("%d problems with the layers of %s" % (len(problems), args.list))
         return 1
     for name in layers.order:
         own = sorted(layers.uses[name] - layers.common)
-        print("%-14s -> %s" % (name, " ".join(own) or "-"))
+        libraries = sorted(library for library, layer in found.items() if layer == name)
+        print("%-14s -> %-40s %s" % (name, " ".join(own) or "-", " ".join(libraries)))
     print("and every layer -> %s" % " ".join(sorted(layers.common)))
     return 0
 

@@ -77,5 +77,41 @@ class CheckTest(unittest.TestCase):
                 problems({}, listing)
 
 
+class LibraryTest(unittest.TestCase):
+    ROOT = "/src"
+
+    def libraries(self, lines):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+            f.write("".join(line.replace("@", self.ROOT + "/") + "\n" for line in lines))
+            f.flush()
+            return check_layers.read_libraries(f.name, self.ROOT)
+
+    def check(self, lines):
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, {"layers.txt": LIST})
+            layers = check_layers.parse_list(os.path.join(root, "layers.txt"))
+        return check_layers.check_libraries(layers, self.libraries(lines))
+
+    def test_sources_and_links_within_the_layers_pass(self):
+        self.assertEqual(self.check([
+            "library lib_base @base",  # no sources: the layer of its folder
+            "library lib_low @low", "source lib_low @low/a.cpp", "source lib_low /build/gen.cpp",
+            "link lib_low lib_base",
+            "library lib_high @high", "source lib_high @high/b.cpp", "source lib_high @low/lifted.cpp",
+            "link lib_high lib_low", "link lib_high Threads::Threads",
+            "library lib_outside @", "link lib_low lib_outside",
+        ]), [])
+
+    def test_a_library_of_two_layers_and_a_link_the_wrong_way(self):
+        self.assertEqual(self.check([
+            "library lib_low @low", "source lib_low @low/a.cpp", "source lib_low @low/lifted.cpp",
+            "library lib_high @high", "source lib_high @high/b.cpp",
+            "library lib_up @low", "source lib_up @low/c.cpp", "link lib_up lib_high",
+        ]), [
+            "lib_low compiles files of more than one layer: high (low/lifted.cpp); low (low/a.cpp)",
+            "lib_up (low) links lib_high of high, which it may not use",
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()
