@@ -75,8 +75,9 @@ DeviceContext getDeviceContext(Window window);
 
 // GL context (ChoosePixelFormat and SetPixelFormat with a double-buffered
 // RGBA format of 32 colour and 32 depth bits, wglCreateContext,
-// wglMakeCurrent), buffer swap (SwapBuffers) and wglGetProcAddress.
-GlContext createGlContext(DeviceContext deviceContext);
+// wglMakeCurrent), buffer swap (SwapBuffers) and wglGetProcAddress. The
+// shell's createGlContext calls this one and then sets the initial GL state.
+GlContext createCurrentGlContext(DeviceContext deviceContext);
 void swapBuffers(DeviceContext deviceContext);
 // Null when the entry point is missing. Some Windows drivers answer 1, 2, 3
 // or -1 instead of null for a missing entry point; the backend turns those

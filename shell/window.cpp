@@ -53,7 +53,7 @@ void createMainWindow(platform::Instance instance) {
 }
 
 platform::GlContext createGlContext(platform::DeviceContext deviceContext) {
-    platform::GlContext context = platform::createGlContext(deviceContext);
+    platform::GlContext context = platform::createCurrentGlContext(deviceContext);
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);

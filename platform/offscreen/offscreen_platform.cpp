@@ -107,7 +107,7 @@ void showWindow(Window) {}
 
 DeviceContext getDeviceContext(Window window) { return window; }
 
-GlContext createGlContext(DeviceContext) {
+GlContext createCurrentGlContext(DeviceContext) {
     if (glContext == nullptr) {
         glContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
         colourBuffer.assign(static_cast<size_t>(bufferWidth) * bufferHeight * 4, 0);

@@ -156,7 +156,7 @@ void showWindow(Window window) {
 
 DeviceContext getDeviceContext(Window window) { return window; }
 
-GlContext createGlContext(DeviceContext deviceContext) {
+GlContext createCurrentGlContext(DeviceContext deviceContext) {
     auto* state = static_cast<WindowState*>(deviceContext);
     if (state == nullptr || state->sdlWindow == nullptr) return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(state->sdlWindow);

@@ -100,7 +100,7 @@ void showWindow(Window window) {
 
 DeviceContext getDeviceContext(Window window) { return ::GetDC(static_cast<HWND>(window)); }
 
-GlContext createGlContext(DeviceContext deviceContext) {
+GlContext createCurrentGlContext(DeviceContext deviceContext) {
     HDC dc = static_cast<HDC>(deviceContext);
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = 40;

@@ -13,7 +13,7 @@ namespace {
 
 class ImagesGl : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { platform::createGlContext(nullptr); }
+    static void SetUpTestSuite() { platform::createCurrentGlContext(nullptr); }
     void TearDown() override { multitextureAvailable = true; }
 };
 

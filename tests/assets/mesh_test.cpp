@@ -135,7 +135,7 @@ TEST(Mesh, BorderKeepsAtMostItsBufferOfEdges) {
 
 class MeshLists : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { platform::createGlContext(nullptr); }
+    static void SetUpTestSuite() { platform::createCurrentGlContext(nullptr); }
     void SetUp() override {
         multitextureAvailable = true;
         lookupMultitexture();

@@ -67,7 +67,7 @@ struct Stream {
 
 class SceneGl : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { platform::createGlContext(nullptr); }
+    static void SetUpTestSuite() { platform::createCurrentGlContext(nullptr); }
     void TearDown() override { releaseScene(scene); }
 
     Scene* read(const Stream& s) {

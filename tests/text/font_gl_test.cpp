@@ -19,7 +19,7 @@ namespace {
 class Font : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        platform::createGlContext(nullptr);
+        platform::createCurrentGlContext(nullptr);
         buildFont();
     }
 };

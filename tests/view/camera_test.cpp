@@ -11,7 +11,7 @@ namespace {
 
 class CameraGl : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { platform::createGlContext(nullptr); }
+    static void SetUpTestSuite() { platform::createCurrentGlContext(nullptr); }
 };
 
 // The camera's projection as GL holds it.

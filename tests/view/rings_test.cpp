@@ -110,7 +110,7 @@ TEST(RingGeometry, PlacementsTurnAndScaleThePetals) {
 class RingsGl : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        platform::createGlContext(nullptr);
+        platform::createCurrentGlContext(nullptr);
         glViewport(0, 0, 640, 480);
         createRingsCamera();
         buildRingLists();

@@ -105,7 +105,7 @@ TEST(ArcRibbon, PointsEveryFifthOfARadianAndOneAtTheEnd) {
 class StartupGl : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        platform::createGlContext(nullptr);
+        platform::createCurrentGlContext(nullptr);
         glViewport(0, 0, 640, 480);
         std::srand(2024);
         buildMarkerQuad();

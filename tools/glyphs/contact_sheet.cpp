@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: glyph-contact-sheet OUT.png\n", stderr);
         return 2;
     }
-    platform::createGlContext(nullptr);
+    platform::createCurrentGlContext(nullptr);
     buildFont();
 
     glClearColor(0, 0, 0, 0);
