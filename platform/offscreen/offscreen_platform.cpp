@@ -11,6 +11,7 @@
 
 #include "platform/emulated_messages.h"
 #include "platform/offscreen/offscreen_control.h"
+#include "platform/thread_start.h"
 
 namespace offscreen {
 
@@ -182,7 +183,7 @@ void closeWaveOut(WaveOut device) {
 }
 
 Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
-    std::thread(proc, argument).detach();
+    std::thread(runThreadStart, newThreadStart(proc, argument)).detach();
     static int threadToken;  // a detached thread has no handle worth keeping
     return &threadToken;
 }

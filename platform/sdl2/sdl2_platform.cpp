@@ -12,6 +12,7 @@
 #include "platform/sdl2/sdl2_messages.h"
 #include "platform/sdl2/sdl2_picture.h"
 #include "platform/sdl2/sdl2_report.h"
+#include "platform/thread_start.h"
 
 namespace {
 
@@ -64,16 +65,11 @@ Uint32 windowFlags(bool popup) {
     return SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | fullScreen;
 }
 
-struct ThreadStart {
-    platform::ThreadProc proc;
-    void* argument;
-};
-
-int threadTrampoline(void* data) {
-    ThreadStart start = *static_cast<ThreadStart*>(data);
-    delete static_cast<ThreadStart*>(data);
+// SDL starts threads in functions returning int, and sets a thread's
+// priority only from inside it.
+int threadThunk(void* start) {
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
-    return static_cast<int>(start.proc(start.argument));
+    return static_cast<int>(platform::runThreadStart(start));
 }
 
 }  // namespace
@@ -179,9 +175,7 @@ void swapBuffers(DeviceContext deviceContext) {
 void* getGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
-    SDL_Thread* thread =
-        SDL_CreateThread(threadTrampoline, "stream", new ThreadStart{proc, argument});
-    return thread;
+    return SDL_CreateThread(threadThunk, "stream", newThreadStart(proc, argument));
 }
 
 void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }

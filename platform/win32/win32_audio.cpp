@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/thread_start.h"
 #include "platform/win32/wave_position.h"
 
 namespace {
@@ -32,18 +33,9 @@ WaveDevice* openDevice(platform::WaveOut device) {
     return wave != nullptr && wave->handle != nullptr ? wave : nullptr;
 }
 
-struct ThreadStart {
-    platform::ThreadProc proc;
-    void* argument;
-};
-
 // Windows starts threads in WINAPI functions returning DWORD; the seam's
 // thread procedure is a plain function, so the thread starts here.
-DWORD WINAPI threadThunk(LPVOID data) {
-    ThreadStart start = *static_cast<ThreadStart*>(data);
-    delete static_cast<ThreadStart*>(data);
-    return start.proc(start.argument);
-}
+DWORD WINAPI threadThunk(LPVOID start) { return platform::runThreadStart(start); }
 
 }  // namespace
 
@@ -125,7 +117,7 @@ void closeWaveOut(WaveOut device) {
 
 Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
     HANDLE thread =
-        ::CreateThread(nullptr, 0, threadThunk, new ThreadStart{proc, argument}, 0, nullptr);
+        ::CreateThread(nullptr, 0, threadThunk, newThreadStart(proc, argument), 0, nullptr);
     ::SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
     return thread;
 }
