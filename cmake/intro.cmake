@@ -23,11 +23,11 @@ function(invtro_sanitizer_defaults target)
 endfunction()
 
 # invtro_add_intro(<name> [FULLSCREEN 0|1] [SOUND 0|1] [ANTIALIAS 0|1]
-#                  [LOOP 0|1] [LANGUAGE n])
+#                  [LOOP 0|1] [LANGUAGE n] [BACKEND <platform library>])
 # An intro executable with its settings compiled in. Without arguments the
-# settings are the cache options'.
+# settings are the cache options' and the backend is the system's own.
 function(invtro_add_intro name)
-  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE" "" ${ARGN})
+  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE;BACKEND" "" ${ARGN})
   foreach(s FULLSCREEN SOUND ANTIALIAS LOOP)
     if(NOT DEFINED I_${s})
       if(INVTRO_${s})
@@ -46,7 +46,9 @@ function(invtro_add_intro name)
     INVTRO_FULLSCREEN=${I_FULLSCREEN} INVTRO_SOUND=${I_SOUND}
     INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
     INVTRO_LANGUAGE=${I_LANGUAGE})
-  if(WIN32)
+  if(I_BACKEND)
+    target_link_libraries(${name} PRIVATE invtro_shell ${I_BACKEND})
+  elseif(WIN32)
     # A GUI executable with its icon, manifest and version as resources.
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
     target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/platform/win32/invtro.rc)

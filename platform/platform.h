@@ -1,6 +1,7 @@
 // The platform seam: everything the intro takes from Win32, WGL and WinMM,
 // in their terms. One backend implements it (sdl2/ for the Linux desktop,
-// offscreen/ for the capture tool and the tests, win32/ for Windows); CMake
+// offscreen/ for the capture tool and the tests, win32/ for Windows;
+// template/ is the model for a new one, and only linked to check it); CMake
 // links exactly one, to the intro and its tests: the tools that only mix
 // link none. Nothing outside platform/ includes a system header of a
 // window system, and OpenGL 1.1 and GLU are called directly by the code that
