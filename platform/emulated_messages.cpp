@@ -35,6 +35,13 @@ intptr_t defaultProc(Window handle, uint32_t message) {
     return 0;
 }
 
+uintptr_t keyCharacter(uintptr_t vk) {
+    if (vk == vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
+    if (vk >= 0x30 && vk <= 0x39) return vk;
+    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
+    return 0;
+}
+
 }  // namespace platform::emulated
 
 namespace platform {

@@ -22,4 +22,8 @@ bool takePosted(Message& message);
 intptr_t dispatch(const Message& message);
 intptr_t defaultProc(Window window, uint32_t message);
 
+// The character TranslateMessage would post for a key-down message's
+// virtual-key code, or 0 for none.
+uintptr_t keyCharacter(uintptr_t vk);
+
 }  // namespace platform::emulated

@@ -2,7 +2,8 @@
 // Windows the system's <GL/gl.h> pulls in <windows.h> unless the calling
 // convention and import macros are already defined; they are defined here
 // for the GL headers alone and dropped again, so that nothing outside
-// platform/ sees a window system's header.
+// platform/ sees a window system's header. In the web build the calls that
+// the GL emulation lacks or cannot record come from the backend (web/).
 #pragma once
 
 #if defined(_WIN32) && !defined(_WINDEF_)
@@ -15,6 +16,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_gl.h"
+#endif
 
 #ifdef INVTRO_GL_OWN_MACROS
 #undef APIENTRY

@@ -14,6 +14,8 @@ packages=(
     g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
     libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libglu1-mesa:i386 libpulse0:i386
     pulseaudio pulseaudio-utils imagemagick
+    # the browser build and its tests (headless Chromium)
+    emscripten chromium
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
@@ -21,3 +23,9 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo dpkg --add-architecture i386
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${packages[@]}"
+# playwright-core drives Debian's Chromium in the web tests (it downloads
+# no browser of its own); npm comes with node, or from Debian.
+if ! command -v npm >/dev/null; then
+    $sudo apt-get install -y --no-install-recommends nodejs npm
+fi
+(cd "$(dirname "$0")/web" && npm ci --no-audit --no-fund)

@@ -67,14 +67,6 @@ uintptr_t virtualKey(SDL_Keycode key) {
     }
 }
 
-// The character TranslateMessage would post for a key, or 0 for none.
-uintptr_t keyCharacter(uintptr_t vk) {
-    if (vk == platform::vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
-    if ((vk >= 0x30 && vk <= 0x39)) return vk;
-    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
-    return 0;
-}
-
 intptr_t pointParam(int32_t x, int32_t y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 
 // The message of one SDL event, or false when it has no Windows counterpart.
@@ -137,7 +129,7 @@ bool peekMessage(Message& message) {
 
 void translateMessage(const Message& message) {
     if (message.message != wmKeyDown) return;
-    const uintptr_t character = keyCharacter(message.wParam);
+    const uintptr_t character = emulated::keyCharacter(message.wParam);
     if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
 }
 
