@@ -2,6 +2,12 @@
 // one-letter key here; the language step replaces it at start-up and also
 // times the greeted names of page 4. Times are page ticks, positions
 // normalised window coordinates (the baseline's y).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "text/page_records.h"
 #include "text/pages.h"
 
 namespace {
@@ -38,7 +44,7 @@ constexpr TextItem still(int32_t flags, float start, float settle, float end, co
 const char groupName[] = "korvane";
 const char competitionTitle[] = "tiny intro coding battle";
 
-TextItem page1[] = {
+constexpr TextItem page1[] = {
     still(centred, 200, 300, 1750, groupName, look(0.7f, 10, 16), look(1.4f, 1, 1.6f), 0.3f, 0.2f),
     still(centred, 1750, 1850, 1850, groupName, look(1.4f, 1, 1.6f), look(0.7f, 0, 1.6f), 0.3f,
           0.2f),
@@ -73,7 +79,7 @@ constexpr float groupStart(int g) { return 1400.0f + 900.0f * g; }
         still(left, groupStart(g) + 800, groupStart(g) + 900, groupStart(g) + 900, third, settled, \
               folded, -0.9f, -0.25f)
 
-TextItem page2[] = {
+constexpr TextItem page2[] = {
     TextItem{left, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, settled,
              -0.9f, -0.9f, 0.3f, 0.3f},
     still(left, 1300, 1400, 1400, "a", settled, folded, -0.9f, 0.3f),
@@ -95,7 +101,7 @@ const char platforms[] = "spectrum | cpc | msx | c64";
 const char soundChip[] = "sid";
 const char exclamation[] = "hooray";
 
-TextItem page3[] = {
+constexpr TextItem page3[] = {
     still(centred, 100, 200, 1300, "n", look(0.49f, 1, 1.6f, 0.5f), small, 0.0f, 0.7f),
     line(centred, 1300, 1400, 1400, "n", small, small, 0.0f, 0.0f, 0.7f, -1.5f),
     still(centred, 150, 250, 1300, "o", look(0.49f, 1, 1.6f, 0.5f), small, 0.0f, 0.5f),
@@ -140,7 +146,7 @@ constexpr float greetingHeight(int m) {
 
 const char eventAddress[] = "www.tinybattle.example";
 
-TextItem page4[] = {
+constexpr TextItem page4[] = {
     GREETING(0, "mirrorfish"),
     GREETING(1, "lowtide"),
     GREETING(2, "paperkite"),
@@ -173,7 +179,7 @@ TextItem page4[] = {
 // Page 5: the credits and the makers' address.
 const char makersAddress[] = "www.korvane.example";
 
-TextItem page5[] = {
+constexpr TextItem page5[] = {
     line(left, 200, 300, 1200, "code: brindle", look(0.7f, 10, 16), settled, -1.2f, -0.85f, 0.5f,
          0.5f),
     still(left, 1200, 1300, 1300, "code: brindle", settled, folded, -0.85f, 0.5f),
@@ -187,13 +193,42 @@ TextItem page5[] = {
     still(left, 1530, 1630, 1630, makersAddress, settled, folded, -0.85f, -0.8f),
 };
 
-template <int N>
-constexpr TextPage pageOf(TextItem (&items)[N]) {
-    return TextPage{N, items};
+// The five pages one after another, as the records keep them.
+template <size_t... Counts>
+constexpr std::array<TextItem, (Counts + ...)> joinPages(const TextItem (&... pages)[Counts]) {
+    std::array<TextItem, (Counts + ...)> all{};
+    size_t next = 0;
+    ((std::copy(pages, pages + Counts, all.begin() + next), next += Counts), ...);
+    return all;
 }
+
+constexpr auto allItems = joinPages(page1, page2, page3, page4, page5);
+constexpr auto lookSet = page_records::collectLooks(allItems);
+constexpr auto looks = page_records::trimLooks<lookSet.count>(lookSet);
+constexpr auto records = page_records::makeRecords(allItems, lookSet);
+
+constexpr int32_t count1 = std::size(page1);
+constexpr int32_t count2 = std::size(page2);
+constexpr int32_t count3 = std::size(page3);
+constexpr int32_t count4 = std::size(page4);
+constexpr int32_t count5 = std::size(page5);
+
+TextItem items[allItems.size()];
+
+// Makes the items from their records before the program starts.
+struct ExpandItems {
+    ExpandItems() {
+        for (size_t i = 0; i < records.size(); ++i)
+            items[i] = page_records::expand(records[i], looks.data());
+    }
+} expandItems;
 
 }  // namespace
 
 TextPage textPages[textPageCount] = {
-    pageOf(page1), pageOf(page2), pageOf(page3), pageOf(page4), pageOf(page5),
+    {count1, items},
+    {count2, items + count1},
+    {count3, items + count1 + count2},
+    {count4, items + count1 + count2 + count3},
+    {count5, items + count1 + count2 + count3 + count4},
 };

@@ -1,0 +1,127 @@
+// The text pages as the program file keeps them. A TextItem holds four
+// looks of nine floats each, 180 bytes an item, though the pages use few
+// distinct looks; written out whole, the pages' items took 20 KB of the
+// executable. Here the compiler gathers the distinct looks into one table
+// and turns every item into a record that names its looks by number (32
+// bytes); a static initialiser makes the TextItems from the records before
+// the program starts, so every reader sees the same items as before.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "text/pages.h"
+
+namespace page_records {
+
+// An item with its looks as indices into the look table and its times as
+// whole ticks (the table's times are all whole).
+struct ItemRecord {
+    int8_t flags;
+    uint8_t fromStart;
+    uint8_t fromEnd;
+    uint8_t toStart;
+    uint8_t toEnd;
+    int16_t startTime;
+    int16_t settleTime;
+    int16_t endTime;
+    const char* text;
+    float fromX;
+    float toX;
+    float fromY;
+    float toY;
+};
+
+// Two looks are one when every field has the same bits.
+constexpr bool sameLook(const TextState& a, const TextState& b) {
+    using Fields = std::array<uint32_t, 9>;
+    return std::bit_cast<Fields>(a) == std::bit_cast<Fields>(b);
+}
+
+// Not a constant expression: a look or time the records cannot hold stops
+// the compilation where it is reached.
+inline void notRepresentable() {}
+
+template <size_t Items>
+struct LookSet {
+    std::array<TextState, 4 * Items> looks{};
+    size_t count = 0;
+
+    constexpr uint8_t indexOf(const TextState& look) const {
+        for (size_t i = 0; i < count; ++i) {
+            if (sameLook(looks[i], look)) return static_cast<uint8_t>(i);
+        }
+        notRepresentable();
+        return 0;
+    }
+    constexpr void add(const TextState& look) {
+        for (size_t i = 0; i < count; ++i) {
+            if (sameLook(looks[i], look)) return;
+        }
+        looks[count++] = look;
+    }
+};
+
+// Every distinct look of the items, in the order of first use.
+template <size_t Items>
+constexpr LookSet<Items> collectLooks(const std::array<TextItem, Items>& items) {
+    LookSet<Items> set;
+    for (const TextItem& item : items) {
+        for (const TextState* look : {&item.fromStart, &item.fromEnd, &item.toStart, &item.toEnd})
+            set.add(*look);
+    }
+    if (set.count > 256) notRepresentable();
+    return set;
+}
+
+template <size_t Count, size_t Items>
+constexpr std::array<TextState, Count> trimLooks(const LookSet<Items>& set) {
+    std::array<TextState, Count> looks{};
+    for (size_t i = 0; i < Count; ++i) looks[i] = set.looks[i];
+    return looks;
+}
+
+constexpr int16_t wholeTick(float time) {
+    const auto tick = static_cast<int16_t>(time);
+    if (static_cast<float>(tick) != time) notRepresentable();
+    return tick;
+}
+
+template <size_t Items>
+constexpr std::array<ItemRecord, Items> makeRecords(const std::array<TextItem, Items>& items,
+                                                    const LookSet<Items>& set) {
+    std::array<ItemRecord, Items> records{};
+    for (size_t i = 0; i < Items; ++i) {
+        const TextItem& item = items[i];
+        if (item.flags != static_cast<int8_t>(item.flags)) notRepresentable();
+        records[i] = ItemRecord{static_cast<int8_t>(item.flags), set.indexOf(item.fromStart),
+                                set.indexOf(item.fromEnd),       set.indexOf(item.toStart),
+                                set.indexOf(item.toEnd),         wholeTick(item.startTime),
+                                wholeTick(item.settleTime),      wholeTick(item.endTime),
+                                item.text,                       item.fromX,
+                                item.toX,                        item.fromY,
+                                item.toY};
+    }
+    return records;
+}
+
+// The item a record stands for.
+inline TextItem expand(const ItemRecord& record, const TextState* looks) {
+    return TextItem{record.flags,
+                    static_cast<float>(record.startTime),
+                    static_cast<float>(record.settleTime),
+                    static_cast<float>(record.endTime),
+                    record.text,
+                    looks[record.fromStart],
+                    looks[record.fromEnd],
+                    looks[record.toStart],
+                    looks[record.toEnd],
+                    record.fromX,
+                    record.toX,
+                    record.fromY,
+                    record.toY};
+}
+
+}  // namespace page_records
