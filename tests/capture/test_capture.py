@@ -4,13 +4,16 @@ the PNG frames against the golden frames and the WAV against xmrender, and
 the errors that leave nothing behind.
 
 Run by CTest with CAPTURE and XMRENDER set to the executables."""
+import glob
 import json
 import os
 import shutil
+import signal as signal_module
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from types import SimpleNamespace
 
@@ -46,38 +49,99 @@ class CaptureCase(unittest.TestCase):
         return os.path.join(self.dir, *names)
 
 
+def ffmpeg_out(*args):
+    return subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", *args],
+                          capture_output=True, check=True).stdout
+
+
 @unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"),
                      "ffmpeg and ffprobe are not installed")
 class VideoTest(CaptureCase):
-    def probe(self, path):
-        out = subprocess.run(
-            ["ffprobe", "-v", "error", "-count_frames", "-show_entries",
-             "stream=codec_type,codec_name,width,height,pix_fmt,sample_rate,channels,"
-             "nb_read_frames,duration", "-of", "json", path],
-            capture_output=True, text=True, check=True).stdout
-        return json.loads(out)["streams"]
+    # 200 frames (ceil(2000 x 7 / 70)) in three segments of two render
+    # processes each: frames 0..65, 66..132 and 133..199.
+    FPS = 7
+    FRAMES = 200
+    SEGMENT_STARTS = [0, 66, 133]
 
-    def test_low_frame_rate_video_holds_the_run_and_its_sound(self):
-        out = self.path("intro.mp4")
-        run = capture("--video", out, "--fps", "7", "--jobs", "4")
-        self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertIn("200 frames at 7 fps", run.stderr)
-        self.assertEqual(os.listdir(self.dir), ["intro.mp4"])
-        streams = self.probe(out)
-        video = [s for s in streams if s["codec_type"] == "video"]
-        audio = [s for s in streams if s["codec_type"] == "audio"]
-        self.assertEqual(len(streams), 2)
-        self.assertEqual(len(video), 1)
-        self.assertEqual(len(audio), 1)
-        v, a = video[0], audio[0]
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="invtro-capture-test-")
+        cls.scratch = os.path.join(cls.dir, "tmp")
+        os.mkdir(cls.scratch)
+        cls.out = os.path.join(cls.dir, "intro.mp4")
+        cls.made = capture("--video", cls.out, "--fps", str(cls.FPS), "--jobs", "6",
+                          "--encoders", "3", TMPDIR=cls.scratch)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir)
+
+    def setUp(self):
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+
+    def probe(self, *entries):
+        out = subprocess.run(["ffprobe", "-v", "error", *entries, "-of", "json", self.out],
+                             capture_output=True, text=True, check=True).stdout
+        return json.loads(out)
+
+    def test_streams_hold_the_run_and_nothing_is_left_beside_it(self):
+        self.assertIn("200 frames at 7 fps", self.made.stderr)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["intro.mp4", "tmp"])
+        self.assertEqual(os.listdir(self.scratch), [])
+        streams = self.probe("-count_frames", "-show_entries",
+                             "stream=codec_type,codec_name,width,height,pix_fmt,sample_rate,"
+                             "channels,nb_read_frames,duration")["streams"]
+        self.assertEqual([s["codec_type"] for s in streams], ["video", "audio"])
+        v, a = streams
         self.assertEqual((v["codec_name"], v["width"], v["height"], v["pix_fmt"]),
                          ("h264", 640, 480, "yuv420p"))
-        self.assertEqual(int(v["nb_read_frames"]), 200)  # ceil(2000 x 7 / 70)
+        self.assertEqual(int(v["nb_read_frames"]), self.FRAMES)
         self.assertEqual((a["codec_name"], int(a["sample_rate"]), a["channels"]),
                          ("aac", 44100, 2))
         for stream in (v, a):
             self.assertAlmostEqual(float(stream["duration"]), RUN_SECONDS, delta=0.01,
                                    msg=stream["codec_type"])
+
+    def test_frames_follow_each_other_across_the_joins(self):
+        info = self.probe("-select_streams", "v", "-show_entries",
+                          "stream=time_base:packet=pts,dts,flags")
+        num, den = map(int, info["streams"][0]["time_base"].split("/"))
+        step = den // (num * self.FPS)
+        self.assertEqual(step * num * self.FPS, den, "a frame is a whole number of ticks")
+        packets = info["packets"]
+        self.assertEqual(sorted(p["pts"] for p in packets),
+                         [k * step for k in range(self.FRAMES)])
+        dts = [p["dts"] for p in packets]
+        self.assertTrue(all(b > a for a, b in zip(dts, dts[1:])), "dts goes back at a join")
+        keys = {p["pts"] // step for p in packets if "K" in p["flags"]}
+        self.assertLessEqual(set(self.SEGMENT_STARTS), keys)
+
+    def test_soundtrack_is_the_mix_encoded_once(self):
+        # The soundtrack's AAC decodes to what the mix from xmrender decodes
+        # to once encoded with the capture's settings: no sample lost,
+        # doubled or moved.
+        reference = os.path.join(self.dir, "tmp", "reference.wav")
+        subprocess.run([XMRENDER, "--embedded", reference, "--seconds", repr(RUN_SECONDS)],
+                       check=True, capture_output=True)
+        encoded = reference + ".m4a"
+        ffmpeg_out("-i", reference, "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k",
+                   "-f", "mp4", encoded)
+        expected = ffmpeg_out("-i", encoded, "-f", "s16le", "-")
+        os.remove(reference)
+        os.remove(encoded)
+        got = ffmpeg_out("-i", self.out, "-map", "0:a", "-f", "s16le", "-")
+        self.assertGreaterEqual(len(got), RUN_SAMPLES * 4)
+        self.assertTrue(got == expected, "the soundtrack differs from the mix encoded alone")
+
+    def test_a_seek_into_a_segment_decodes_the_frame_played_there(self):
+        for frame in (self.SEGMENT_STARTS[1] + 10, self.SEGMENT_STARTS[2]):
+            with self.subTest(frame=frame):
+                at = "%.6f" % (frame / self.FPS)
+                picture = ["-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"]
+                sought = ffmpeg_out("-ss", at, "-i", self.out, *picture)
+                played = ffmpeg_out("-i", self.out, "-ss", at, *picture)
+                self.assertEqual(len(sought), 640 * 480 * 3 // 2)
+                self.assertTrue(sought == played, "the frame after a seek differs")
 
 
 class FramesTest(CaptureCase):
@@ -114,7 +178,7 @@ FAILING_FFMPEG = """#!/bin/sh
 # Takes a few pictures, leaves a half-written output and fails as a full disk does.
 /usr/bin/head -c 2000000 > /dev/null
 for last; do :; done
-echo half > "$last"
+echo half > "${last#file:}"
 echo "frame=    3 fps=0.0 q=0.0 size=       0kB time=00:00:00.05" >&2
 echo "Error writing trailer of $last: No space left on device" >&2
 exit 1
@@ -131,17 +195,23 @@ class ErrorTest(CaptureCase):
         super().setUp()
         self.out = self.path("out")
         self.bin = self.path("bin")
+        self.scratch = self.path("tmp")
         os.mkdir(self.out)
         os.mkdir(self.bin)
+        os.mkdir(self.scratch)
         with open(self.path("file"), "w") as f:
             f.write("a file where a directory should be")
+
+    def capture(self, *args, **env):
+        return capture(*args, TMPDIR=self.scratch, **env)
 
     def assertFailsLeavingNothing(self, run, status, *phrases):
         self.assertEqual(run.returncode, status, run.stderr)
         for phrase in phrases:
             self.assertIn(phrase, run.stderr)
         self.assertEqual(os.listdir(self.out), [])
-        self.assertEqual(sorted(os.listdir(self.dir)), ["bin", "file", "out"])
+        self.assertEqual(os.listdir(self.scratch), [])
+        self.assertEqual(sorted(os.listdir(self.dir)), ["bin", "file", "out", "tmp"])
 
     def test_bad_arguments_exit_with_2(self):
         cases = [
@@ -150,6 +220,8 @@ class ErrorTest(CaptureCase):
             ["--video", self.path("out", "a.mp4"), "--fps", "241"],
             ["--video", self.path("out", "a.mp4"), "--fps", "6x"],
             ["--video", self.path("out", "a.mp4"), "--jobs", "0"],
+            ["--video", self.path("out", "a.mp4"), "--encoders", "17"],
+            ["--frames", self.out, "--encoders", "2"],
             ["--video", self.path("out", "a.mp4"), "--ticks", "0"],
             ["--video", self.path("out", "a.mp4"), "--out", self.out],
             ["--frames", self.out, "--antialias", "2"],
@@ -159,12 +231,12 @@ class ErrorTest(CaptureCase):
         ]
         for args in cases:
             with self.subTest(args=args):
-                run = capture(*args)
+                run = self.capture(*args)
                 self.assertFailsLeavingNothing(run, 2, "invtro-capture: ")
                 self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
 
     def test_missing_ffmpeg_says_so_and_suggests_frames(self):
-        run = capture("--video", self.path("out", "intro.mp4"), PATH=self.bin)
+        run = self.capture("--video", self.path("out", "intro.mp4"), PATH=self.bin)
         self.assertFailsLeavingNothing(run, 1, "ffmpeg", "--frames")
 
     def test_unwritable_outputs(self):
@@ -175,13 +247,14 @@ class ErrorTest(CaptureCase):
         ]
         for args, phrase in cases:
             with self.subTest(args=args):
-                self.assertFailsLeavingNothing(capture(*args, "--jobs", "2"), 1, phrase)
+                self.assertFailsLeavingNothing(self.capture(*args, "--jobs", "2"), 1, phrase)
 
     def test_ffmpeg_failing_midway_gives_its_last_message(self):
         cases = [
             (FAILING_FFMPEG, ["ffmpeg failed: Error writing trailer", "No space left on device"]),
-            # Ending with 0 before the last picture is a failure too.
-            (QUITTING_FFMPEG, ["ffmpeg stopped reading before the last picture"]),
+            # Ending with 0 before the last picture (or the soundtrack's end,
+            # whichever input comes first) is a failure too.
+            (QUITTING_FFMPEG, ["ffmpeg stopped reading before the"]),
         ]
         fake = os.path.join(self.bin, "ffmpeg")
         for script, phrases in cases:
@@ -189,9 +262,26 @@ class ErrorTest(CaptureCase):
                 with open(fake, "w") as f:
                     f.write(script)
                 os.chmod(fake, os.stat(fake).st_mode | stat.S_IXUSR)
-                run = capture("--video", self.path("out", "intro.mp4"), "--jobs", "2",
+                run = self.capture("--video", self.path("out", "intro.mp4"), "--jobs", "2",
                               PATH=self.bin)
                 self.assertFailsLeavingNothing(run, 1, *phrases)
+
+    @unittest.skipUnless(shutil.which("ffmpeg"), "ffmpeg is not installed")
+    def test_interrupt_midway_ends_the_encoders_and_leaves_nothing(self):
+        for signal in (signal_module.SIGTERM, signal_module.SIGINT):
+            with self.subTest(signal=signal):
+                run = subprocess.Popen(
+                    [CAPTURE, "--video", self.path("out", "intro.mp4"), "--encoders", "2"],
+                    stderr=subprocess.PIPE, env=offscreen_env(TMPDIR=self.scratch))
+                deadline = time.monotonic() + 60
+                while not glob.glob(os.path.join(self.scratch, "*", "segment-*.mp4")):
+                    self.assertIsNone(run.poll(), "the capture ended before it was interrupted")
+                    self.assertLess(time.monotonic(), deadline)
+                    time.sleep(0.005)
+                run.send_signal(signal)
+                run.communicate()
+                self.assertEqual(run.returncode, 128 + signal)
+                self.assertFailsLeavingNothing(subprocess.CompletedProcess([], 0, "", ""), 0)
 
 
 if __name__ == "__main__":

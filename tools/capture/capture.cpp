@@ -3,7 +3,8 @@
 // with its soundtrack, or as the numbered frames and a WAV of it.
 //
 //   invtro-capture --ticks 0,157,1000 --out DIR [--language N] [--antialias 0|1]
-//   invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--language N] [--antialias 0|1]
+//   invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--encoders E] [--language N]
+//                  [--antialias 0|1]
 //   invtro-capture --frames DIR [--fps N] [--jobs J] [--language N] [--antialias 0|1]
 #include <cerrno>
 #include <cstdio>

@@ -11,37 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/capture/yuv_picture.h"
-
 extern char** environ;
 
 namespace {
-
-// A fast x264 preset, so that the encoder keeps up with the render
-// processes; the constant quality keeps the thin lines sharp.
-const char* const videoPreset = "superfast";
-
-std::vector<std::string> ffmpegArguments(const std::string& ffmpeg, int32_t fps,
-                                         const std::string& path) {
-    // clang-format off
-    return {
-        ffmpeg, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-        // the pictures, on standard input
-        "-f", "rawvideo", "-pix_fmt", sentPixelFormat, "-video_size", "640x480",
-        "-framerate", std::to_string(fps), "-i", "pipe:0",
-        // the soundtrack, on descriptor 3
-        "-f", "s16le", "-ar", "44100", "-ac", "2", "-i", "pipe:3",
-        "-map", "0:v:0", "-map", "1:a:0",
-        "-c:v", "libx264", "-preset", videoPreset, "-crf", "18", "-pix_fmt", "yuv420p",
-        // ffmpeg's fast AAC coder: its default runs in ffmpeg's one main
-        // thread beside the pictures' intake and held the whole capture back
-        // by 0.7 s; at 192 kb/s the fast one loses little
-        "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k",
-        // the index first, so that a browser plays the file as it arrives
-        "-movflags", "+faststart", "-f", "mp4", path,
-    };
-    // clang-format on
-}
 
 // A pipe whose ends lie above the descriptors the child is given, so that
 // placing them there never lands a descriptor on itself.
@@ -92,36 +64,33 @@ std::string findOnPath(const char* name) {
     return "";
 }
 
-bool startFfmpeg(FfmpegEncoder& encoder, const std::string& ffmpeg, int32_t fps,
-                 const std::string& path, std::string& reason) {
-    int video[2];
-    int audio[2];
+bool startFfmpeg(FfmpegEncoder& encoder, const std::vector<std::string>& arguments, bool withInput,
+                 std::string& reason) {
+    int input[2] = {-1, -1};
     encoder.log = std::tmpfile();
-    if (encoder.log == nullptr || !highPipe(video) || !highPipe(audio)) {
+    if (encoder.log == nullptr || (withInput && !highPipe(input))) {
         reason = std::string("cannot set up ffmpeg's input: ") + std::strerror(errno);
+        finishFfmpeg(encoder, reason);
         return false;
     }
-    fcntl(video[1], F_SETPIPE_SZ, 1 << 20);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, video[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, audio[0], 3);
+    if (withInput) {
+        fcntl(input[1], F_SETPIPE_SZ, 1 << 20);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, fileno(encoder.log), 2);
-    const std::vector<std::string> arguments = ffmpegArguments(ffmpeg, fps, path);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const int error =
-        posix_spawn(&encoder.pid, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&encoder.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(video[0]);
-    close(audio[0]);
-    encoder.video = video[1];
-    encoder.audio = audio[1];
+    closeFd(input[0]);
+    encoder.input = input[1];
     if (error != 0) {
         encoder.pid = -1;
-        reason = "cannot start " + ffmpeg + ": " + std::strerror(error);
+        reason = "cannot start " + arguments[0] + ": " + std::strerror(error);
         finishFfmpeg(encoder, reason);
         return false;
     }
@@ -129,8 +98,7 @@ bool startFfmpeg(FfmpegEncoder& encoder, const std::string& ffmpeg, int32_t fps,
 }
 
 bool finishFfmpeg(FfmpegEncoder& encoder, std::string& reason) {
-    closeFd(encoder.video);
-    closeFd(encoder.audio);
+    closeFd(encoder.input);
     int status = 0;
     if (encoder.pid > 0) {
         while (waitpid(encoder.pid, &status, 0) < 0 && errno == EINTR) {

@@ -9,11 +9,14 @@
 
 const char captureUsage[] =
     "usage: invtro-capture --ticks T1,T2,... --out DIR [--language N] [--antialias 0|1]\n"
-    "       invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--language N] [--antialias 0|1]\n"
+    "       invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--encoders E] [--language N]\n"
+    "                      [--antialias 0|1]\n"
     "       invtro-capture --frames DIR [--fps N] [--jobs J] [--language N] [--antialias 0|1]\n"
     "--video encodes the whole run (2000 ticks, 28.57 s) at N frames per second (default 60)\n"
     "with its soundtrack into an MP4 through ffmpeg; --frames writes DIR/frame-NNNNN.png and\n"
-    "DIR/soundtrack.wav instead. J render processes (default: one per core).\n";
+    "DIR/soundtrack.wav instead. J render processes (default: one per core); E ffmpeg\n"
+    "processes encode consecutive parts of the video side by side (default: one per three\n"
+    "cores).\n";
 
 namespace {
 
@@ -61,6 +64,7 @@ struct Seen {
     bool out = false;
     bool fps = false;
     bool jobs = false;
+    bool encoders = false;
 };
 
 void takeOption(std::string_view arg, std::string_view value, CaptureOptions& options, Seen& seen) {
@@ -84,6 +88,9 @@ void takeOption(std::string_view arg, std::string_view value, CaptureOptions& op
     } else if (arg == "--jobs") {
         seen.jobs = true;
         options.jobs = parseRange(arg, value, 1, maxJobs);
+    } else if (arg == "--encoders") {
+        seen.encoders = true;
+        options.encoders = parseRange(arg, value, 1, maxEncoders);
     } else if (arg == "--language") {
         if (!parseInt(value, options.language))
             badArguments("bad --language '" + std::string(value) + "'");
@@ -103,7 +110,8 @@ void parseCaptureArguments(int argc, char** argv, CaptureOptions& options) {
             std::exit(0);
         }
         if (arg != "--ticks" && arg != "--out" && arg != "--video" && arg != "--frames" &&
-            arg != "--fps" && arg != "--jobs" && arg != "--language" && arg != "--antialias") {
+            arg != "--fps" && arg != "--jobs" && arg != "--encoders" && arg != "--language" &&
+            arg != "--antialias") {
             badArguments("unknown argument '" + std::string(arg) + "'");
         }
         if (i + 1 >= argc) badArguments(std::string(arg) + " needs a value");
@@ -116,4 +124,6 @@ void parseCaptureArguments(int argc, char** argv, CaptureOptions& options) {
     if (!stills && seen.out) badArguments("--out goes with --ticks only");
     if (stills && (seen.fps || seen.jobs))
         badArguments("--fps and --jobs go with --video or --frames");
+    if (options.mode != CaptureMode::video && seen.encoders)
+        badArguments("--encoders goes with --video only");
 }

@@ -17,12 +17,14 @@ struct CaptureOptions {
     std::string output;          // stills: the directory; video: the file; frames: the directory
     int32_t fps = 60;            // video and frames
     int32_t jobs = 0;            // render processes; 0: one per core
+    int32_t encoders = 0;        // video: ffmpeg processes side by side; 0: by the cores
     int32_t language = 0;
     int32_t antialias = 0;
 };
 
 constexpr int32_t maxFps = 240;
 constexpr int32_t maxJobs = 64;
+constexpr int32_t maxEncoders = 16;
 
 extern const char captureUsage[];
 

@@ -56,7 +56,7 @@ void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint
     }
     std::vector<uint8_t> yuv(yuvPictureBytes);
     const uint8_t done = 1;
-    for (int32_t frame = index; frame < plan.frameCount; frame += plan.jobs) {
+    for (int32_t frame = plan.firstFrame + index; frame < plan.frameCount; frame += plan.jobs) {
         const std::vector<uint8_t> rgb = drawTick(frameTick(frame, plan.fps));
         if (plan.pngFiles) {
             writePngFrame(plan, frame, rgb);
@@ -81,6 +81,7 @@ std::string framePngName(int32_t frame) {
 
 bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::string& reason) {
     workers.jobs = plan.jobs;
+    workers.firstFrame = plan.firstFrame;
     std::fflush(nullptr);  // nothing buffered is written twice
     for (int32_t i = 0; i < plan.jobs; ++i) {
         int ends[2];
@@ -110,7 +111,7 @@ bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::str
 }
 
 int framePipe(const RenderWorkers& workers, int32_t frame) {
-    return workers.pipes[static_cast<size_t>(frame % workers.jobs)];
+    return workers.pipes[static_cast<size_t>((frame - workers.firstFrame) % workers.jobs)];
 }
 
 bool finishRenderWorkers(RenderWorkers& workers, bool stop, std::string& reason) {

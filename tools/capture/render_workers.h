@@ -1,9 +1,9 @@
 // The frames of a capture rendered by several processes at once: every
 // frame depends only on its tick, so worker i of J runs the intro's start-up
 // on an offscreen context of its own and renders frames i, i + J, i + 2J, ...
-// in order. Each worker either sends its pictures as yuv420p down a pipe of
-// its own (RGB when built without the scaler), or writes them as PNG files and sends one byte per
-// frame.
+// in order (counted from the plan's first frame). Each worker either sends its pictures as yuv420p
+// down a pipe of its own (RGB when built without the scaler), or writes them as PNG files and sends
+// one byte per frame.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,16 @@ struct WorkerPlan {
     int32_t jobs = 1;
     int32_t fps = 60;
     int32_t frameCount = 0;
-    bool pngFiles = false;  // false: yuv pictures on the pipe
-    std::string directory;  // pngFiles: where frame-NNNNN.png go
+    bool pngFiles = false;   // false: yuv pictures on the pipe
+    std::string directory;   // pngFiles: where frame-NNNNN.png go
+    int32_t firstFrame = 0;  // the frames drawn: firstFrame .. frameCount - 1
 };
 
 struct RenderWorkers {
     std::vector<pid_t> pids;
     std::vector<int> pipes;  // read ends, one per worker
     int32_t jobs = 0;
+    int32_t firstFrame = 0;
 };
 
 // The name of frame k's PNG file: frame-00000.png and so on.
