@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,10 +33,12 @@ struct ItemRecord {
     float toY;
 };
 
-// Two looks are one when every field has the same bits.
+// Two looks are one when every field has the same bits. (The compiler's
+// builtin, which std::bit_cast is made of: the web build's C++ library
+// has no std::bit_cast.)
 constexpr bool sameLook(const TextState& a, const TextState& b) {
     using Fields = std::array<uint32_t, 9>;
-    return std::bit_cast<Fields>(a) == std::bit_cast<Fields>(b);
+    return __builtin_bit_cast(Fields, a) == __builtin_bit_cast(Fields, b);
 }
 
 // Not a constant expression: a look or time the records cannot hold stops

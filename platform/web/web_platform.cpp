@@ -77,7 +77,7 @@ DeviceContext getDeviceContext(Window window) { return window; }
 
 // Without WebGL nothing the intro draws has anywhere to go: the run ends
 // with the status of a display that cannot be set.
-GlContext createGlContext(DeviceContext deviceContext) {
+GlContext createCurrentGlContext(DeviceContext deviceContext) {
     if (invtro_create_context() == 0) std::exit(-1);
     return deviceContext;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/thread_start.h"
 #include "platform/web/web_js.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr size_t asyncifyStackBytes = 64 * 1024;
 
 struct StreamFiber {
     emscripten_fiber_t fiber;
-    platform::ThreadProc proc = nullptr;
-    void* argument = nullptr;
     bool running = false;  // started and not yet returned
     std::vector<char> stack;
     std::vector<char> asyncifyStack;
@@ -31,8 +30,8 @@ bool inStream = false;
 
 // The thread procedure's return ends the fiber: it goes back to the main
 // loop for good.
-void streamEntry(void*) {
-    stream.proc(stream.argument);
+void streamEntry(void* start) {
+    platform::runThreadStart(start);
     stream.running = false;
     inStream = false;
     emscripten_fiber_swap(&stream.fiber, &mainFiber);
@@ -65,11 +64,10 @@ Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
         emscripten_fiber_init_from_current_context(&mainFiber, mainAsyncifyStack.data(),
                                                    mainAsyncifyStack.size());
     }
-    stream.proc = proc;
-    stream.argument = argument;
     stream.stack.resize(streamStackBytes);
     stream.asyncifyStack.resize(asyncifyStackBytes);
-    emscripten_fiber_init(&stream.fiber, streamEntry, nullptr, stream.stack.data(),
+    emscripten_fiber_init(&stream.fiber, streamEntry, newThreadStart(proc, argument),
+                          stream.stack.data(),
                           stream.stack.size(), stream.asyncifyStack.data(),
                           stream.asyncifyStack.size());
     stream.running = true;
