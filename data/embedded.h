@@ -10,6 +10,11 @@ extern const unsigned moduleDataSize;
 extern const unsigned char glyphSet[];
 extern const unsigned glyphSetSize;
 
+// The extended glyph set of the intro that shows every page; a library of
+// its own (invtro_data_all_pages), linked only where that intro is built.
+extern const unsigned char allPagesGlyphSet[];
+extern const unsigned allPagesGlyphSetSize;
+
 // The scene stream.
 extern const unsigned char sceneStream[];
 extern const unsigned sceneStreamSize;

@@ -7,12 +7,13 @@
 VectorFont vectorFont;
 
 void buildFont() {
-    const int32_t count = glyphSetCount(glyphSet);
+    const unsigned char* const set = fontGlyphs.set;
+    const int32_t count = glyphSetCount(set);
     vectorFont.glyphCount = count;
     vectorFont.glyphLists = new uint32_t[count];
     vectorFont.glyphMetrics = new GlyphMetrics[count];
 
-    const unsigned char* at = glyphSet + glyphSetHeaderSize;
+    const unsigned char* at = set + glyphSetHeaderSize;
     GlyphOutline glyph;
     for (int32_t i = 0; i < count; ++i) {
         vectorFont.glyphLists[i] = glGenLists(1);

@@ -1,8 +1,13 @@
 #include "text/font.h"
 
+#include "data/embedded.h"
+
+GlyphSource fontGlyphs = {glyphSet, fontCharset};
+
 int32_t glyphIndex(char ch) {
-    for (int32_t k = 0; fontCharset[k] != 0; ++k) {
-        if (fontCharset[k] == ch) return k;
+    const char* charset = fontGlyphs.charset;
+    for (int32_t k = 0; charset[k] != 0; ++k) {
+        if (charset[k] == ch) return k;
     }
     return -1;
 }

@@ -9,10 +9,14 @@ is triangulated. Every glyph is checked (the triangles cover the shape
 exactly, none is degenerate or flipped, the border the font builder finds
 is the outline) and the whole blob is read back before it is written.
 
-    make_glyphs.py [--font FILE] [--out FILE] [--check]
+    make_glyphs.py [--set default|all-pages] [--font FILE] [--out FILE] [--check]
 
+--set all-pages makes the extended set of the intro that shows every page:
+the default set's glyphs, then the accented letters and signs of the
+Spanish and Catalan pages, in the same record form.
 --check regenerates and compares with the existing file instead of writing.
-The file is data/glyphs.bin of the repository unless --out names another.
+The file is data/glyphs.bin (data/glyphs-all-pages.bin for the extended
+set) of the repository unless --out names another.
 Without it the set is made twice and written only when both runs agree.
 """
 import argparse
@@ -28,6 +32,15 @@ from triangulate import components, triangulate
 DEFAULT_FONT = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
 
 CHARSET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890?!.|:"
+# What the extended set adds after CHARSET, as Latin-1 bytes: the accented
+# letters of Spanish and Catalan, Catalan's middle dot (between two l), the
+# comma, the apostrophe and the hyphen.
+EXTRA = "\u00e0\u00e1\u00e8\u00e9\u00ed\u00ef\u00f2\u00f3\u00fa\u00fc\u00f1\u00e7\u00b7,'-"
+# Each set: its characters and the file it is written to under data/.
+SETS = {
+    "default": (CHARSET, "glyphs.bin"),
+    "all-pages": (CHARSET + EXTRA, "glyphs-all-pages.bin"),
+}
 
 # Face units to glyph-set units: the face's capitals stand about 754 units
 # tall, the glyph set's 115. The face runs wide, so it is condensed to four
@@ -64,11 +77,11 @@ def make_glyph(glyph_set, cmap, char):
     return points, triangles
 
 
-def make_set(font):
+def make_set(font, charset):
     _, glyph_set, cmap = open_face(font)
     records = []
     glyphs = []
-    for char in CHARSET:
+    for char in charset:
         points, triangles = make_glyph(glyph_set, cmap, char)
         glyphs.append((points, triangles))
         records.append(encode_record(points, triangles))
@@ -76,7 +89,7 @@ def make_set(font):
     blob = encode_set(records)
 
     decoded = decode_set(blob)
-    if len(decoded) != len(CHARSET) + 1:
+    if len(decoded) != len(charset) + 1:
         raise ValueError("blob holds %d records" % len(decoded))
     for (points, triangles), (p, t, dp, dt) in zip(glyphs, decoded):
         if (p, t, dp, dt) != (len(points), len(triangles), points, [tuple(x) for x in triangles]):
@@ -88,17 +101,21 @@ def make_set(font):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--set", choices=sorted(SETS), default="default")
     parser.add_argument("--font", default=DEFAULT_FONT)
-    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    parser.add_argument("--out", default=os.path.join(root, "data", "glyphs.bin"))
+    parser.add_argument("--out")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
+    charset, name = SETS[args.set]
+    if args.out is None:
+        root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+        args.out = os.path.join(root, "data", name)
 
-    blob, glyphs = make_set(args.font)
+    blob, glyphs = make_set(args.font, charset)
     if not args.check:
         # The committed file is what --check compares with, so a written
         # set must come out the same on every run.
-        again, _ = make_set(args.font)
+        again, _ = make_set(args.font, charset)
         if again != blob:
             sys.exit("make_glyphs: two runs gave different bytes")
 
