@@ -23,12 +23,12 @@ function(invtro_sanitizer_defaults target)
 endfunction()
 
 # invtro_add_intro(<name> [FULLSCREEN 0|1] [SOUND 0|1] [ANTIALIAS 0|1]
-#                  [LOOP 0|1] [LANGUAGE n] [BACKEND <platform library>])
+#                  [LOOP 0|1] [LANGUAGE n] [ALL_PAGES 0|1] [BACKEND <platform library>])
 # An intro executable with its settings compiled in. Without arguments the
 # settings are the cache options' and the backend is the system's own.
 function(invtro_add_intro name)
-  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE;BACKEND" "" ${ARGN})
-  foreach(s FULLSCREEN SOUND ANTIALIAS LOOP)
+  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE;ALL_PAGES;BACKEND" "" ${ARGN})
+  foreach(s FULLSCREEN SOUND ANTIALIAS LOOP ALL_PAGES)
     if(NOT DEFINED I_${s})
       if(INVTRO_${s})
         set(I_${s} 1)
@@ -45,7 +45,10 @@ function(invtro_add_intro name)
   target_compile_definitions(${name} PRIVATE
     INVTRO_FULLSCREEN=${I_FULLSCREEN} INVTRO_SOUND=${I_SOUND}
     INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
-    INVTRO_LANGUAGE=${I_LANGUAGE})
+    INVTRO_LANGUAGE=${I_LANGUAGE} INVTRO_ALL_PAGES=${I_ALL_PAGES})
+  if(I_ALL_PAGES)
+    target_link_libraries(${name} PRIVATE invtro_data_all_pages)
+  endif()
   if(I_BACKEND)
     target_link_libraries(${name} PRIVATE invtro_shell ${I_BACKEND})
   elseif(WIN32)

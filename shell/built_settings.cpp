@@ -1,9 +1,18 @@
 // Compiled into each intro executable with its own INVTRO_* definitions.
 #include "shell/settings.h"
 
+#include "data/embedded.h"
+#include "text/font.h"
+
 #ifndef INVTRO_FULLSCREEN
 #error "built_settings.cpp needs the INVTRO_* definitions of its executable"
 #endif
 
-const Settings builtSettings = {INVTRO_FULLSCREEN, INVTRO_SOUND, INVTRO_ANTIALIAS, INVTRO_LOOP,
-                                INVTRO_LANGUAGE};
+const Settings builtSettings = {INVTRO_FULLSCREEN, INVTRO_SOUND,    INVTRO_ANTIALIAS,
+                                INVTRO_LOOP,       INVTRO_LANGUAGE, INVTRO_ALL_PAGES};
+
+#if INVTRO_ALL_PAGES
+const GlyphSource builtGlyphs = {allPagesGlyphSet, allPagesCharset};
+#else
+const GlyphSource builtGlyphs = {glyphSet, fontCharset};
+#endif

@@ -7,6 +7,7 @@
 #include "audio/device.h"
 #include "audio/stream.h"
 #include "data/embedded.h"
+#include "data/invitation_length.h"
 #include "platform/platform.h"
 #include "replay/loader.h"
 #include "shell/settings.h"
@@ -14,6 +15,7 @@
 #include "shell/window.h"
 #include "text/font.h"
 #include "text/language.h"
+#include "text/page_length.h"
 #include "text/pages.h"
 #include "view/camera.h"
 #include "view/rings.h"
@@ -53,7 +55,49 @@ void sampleClockAndSong() {
     }
 }
 
+// Draws the rings and the current page at pageTicks, and swaps. Through the
+// whole invitation the camera circles on with totalTicks: placed by
+// pageTicks it would jump back to its start at every page change.
+static void drawPageFrame(platform::DeviceContext deviceContext, int32_t drawText) {
+    moveRingsCamera(settings.allPages != 0 ? tickClock.totalTicks : tickClock.pageTicks);
+    drawRings(settings.antialias != 0 ? 1 : 0);
+    if (drawText != 0) {
+        drawCurrentPage(currentPage, tickClock.pageTicks);
+    }
+    platform::swapBuffers(deviceContext);
+}
+
+// The whole invitation: pages 1 to 5, each from pageTicks 0 for its own
+// length. The ticks a late pass overshoots a page by count on the next
+// one, so that every page starts at the same totalTicks in every run.
+static int32_t drawAllPagesFrame(platform::DeviceContext deviceContext, int32_t drawText) {
+    if (currentPage < 0) {
+        tickClock.totalTicks = 0;
+    }
+    if (currentPage < 1) {
+        currentPage = 1;
+        tickClock.pageTicks = 0;
+    }
+    while (currentPage <= textPageCount) {
+        const int32_t length = pageLength(textPages[currentPage - 1]);
+        if (tickClock.pageTicks < length) break;
+        tickClock.pageTicks -= length;
+        ++currentPage;
+    }
+    if (currentPage > textPageCount) {
+        if (settings.loop == 1) {
+            currentPage = -1;
+        }
+        return 1;
+    }
+    drawPageFrame(deviceContext, drawText);
+    return 0;
+}
+
 int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText) {
+    if (settings.allPages != 0) {
+        return drawAllPagesFrame(deviceContext, drawText);
+    }
     if (currentPage < 0) {
         tickClock.totalTicks = 0;
     }
@@ -67,14 +111,11 @@ int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText) {
         currentPage = 1;
         tickClock.pageTicks = 0;
     }
-    moveRingsCamera(tickClock.pageTicks);
-    drawRings(settings.antialias != 0 ? 1 : 0);
-    if (drawText != 0) {
-        drawCurrentPage(currentPage, tickClock.pageTicks);
-    }
-    platform::swapBuffers(deviceContext);
+    drawPageFrame(deviceContext, drawText);
     return 0;
 }
+
+int32_t runLength() { return settings.allPages != 0 ? invitationTicks : runTickLimit; }
 
 void startupBeforeWindow() {
     buildNoiseTable();
@@ -155,6 +196,7 @@ namespace shell {
 
 int WinMain(platform::Instance instance, platform::Instance, char*, int) {
     settings = builtSettings;
+    fontGlyphs = builtGlyphs;
     return runIntro(instance);
 }
 

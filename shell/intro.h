@@ -11,8 +11,12 @@ struct Song;
 
 constexpr int32_t runTickLimit = 2000;
 
+// The run's length in ticks: runTickLimit, or with allPages the whole
+// invitation's (the pages' lengths added up, as the tests check).
+int32_t runLength();
+
 // Run state of the main thread.
-extern int32_t currentPage;    // -1: the run has not started; then 1
+extern int32_t currentPage;    // -1: the run has not started; then 1 (with allPages 1 to 5, 6 once over)
 extern int32_t quitRequested;  // the main loop ends when set
 extern int32_t songOrder;      // order position of the block being heard (sound only)
 extern int32_t songRow;        // its row
@@ -27,7 +31,8 @@ intptr_t mainWindowProc(platform::Window window, uint32_t message, uintptr_t wPa
 void sampleClockAndSong();
 
 // One pass's frame: 1 when the run is at its tick limit (nothing drawn, no
-// swap), 0 when a frame was drawn and swapped.
+// swap), 0 when a frame was drawn and swapped. With allPages the run is
+// over after page 5 instead.
 int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText);
 
 // Start-up before the window exists: the noise table, the rings camera.

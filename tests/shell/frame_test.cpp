@@ -15,7 +15,7 @@ class FrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         offscreen::reset();
-        settings = {0, 0, 0, 0, 0};
+        settings = {0, 0, 0, 0, 0, 0};
         std::srand(tickClockStart());
         startupBeforeWindow();
         static int instance;

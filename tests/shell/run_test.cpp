@@ -24,7 +24,7 @@ using ::testing::ExitedWithCode;
 constexpr int64_t frequency = 7000;  // 100 counts per tick exactly
 
 struct Script {
-    Settings runSettings{0, 0, 0, 0, 0};
+    Settings runSettings{0, 0, 0, 0, 0, 0};
     int64_t startupCounts = 0;  // how long start-up takes
     int32_t ticksPerPass = 10;
     int32_t messagePass = -1;  // the pass whose peek takes the message
@@ -179,7 +179,7 @@ TEST_F(RunTest, NoFullScreenModeEndsWithMinusOne) {
 
 TEST(WindowTest, FullScreenTriesThirtyTwoTwentyFourSixteenEight) {
     offscreen::reset();
-    settings = {1, 0, 0, 0, 0};
+    settings = {1, 0, 0, 0, 0, 0};
     offscreen::control.acceptDisplayMode = [](int32_t bits) { return bits == 16; };
     static int instance;
     createMainWindow(&instance);
@@ -190,7 +190,7 @@ TEST(WindowTest, FullScreenTriesThirtyTwoTwentyFourSixteenEight) {
     EXPECT_EQ(offscreen::record.swaps, 2) << "both buffers start black";
 
     offscreen::reset();
-    settings = {0, 0, 0, 0, 0};
+    settings = {0, 0, 0, 0, 0, 0};
     createMainWindow(&instance);
     EXPECT_TRUE(offscreen::record.displayModeAttempts.empty());
     EXPECT_FALSE(offscreen::record.popup);

@@ -1,4 +1,8 @@
 // The shell tests set `settings` themselves; this only satisfies the link.
 #include "shell/settings.h"
 
-const Settings builtSettings = {0, 0, 0, 0, 0};
+#include "data/embedded.h"
+#include "text/font.h"
+
+const Settings builtSettings = {0, 0, 0, 0, 0, 0};
+const GlyphSource builtGlyphs = {glyphSet, fontCharset};
