@@ -6,6 +6,8 @@
 //   invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--encoders E] [--language N]
 //                  [--antialias 0|1]
 //   invtro-capture --frames DIR [--fps N] [--jobs J] [--language N] [--antialias 0|1]
+//
+// --all-pages draws the whole invitation (pages 1 to 5) instead of page 1's run.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     parseCaptureArguments(argc, argv, options);
     settings.language = options.language;
     settings.antialias = options.antialias;
+    settings.allPages = options.allPages;
     switch (options.mode) {
         case CaptureMode::video:
             return captureVideo(options);

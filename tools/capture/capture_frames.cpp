@@ -63,7 +63,7 @@ int captureFrames(const CaptureOptions& options) {
                  "invtro-capture: %s: %d frames at %d fps and soundtrack.wav (%.2f s) in %.2f s "
                  "(%.1fx real time)\n",
                  options.output.c_str(), frameCount, options.fps,
-                 static_cast<double>(soundtrackFrames) / soundtrackRate, seconds,
-                 static_cast<double>(soundtrackFrames) / soundtrackRate / seconds);
+                 static_cast<double>(soundtrackFrames()) / soundtrackRate, seconds,
+                 static_cast<double>(soundtrackFrames()) / soundtrackRate / seconds);
     return 0;
 }

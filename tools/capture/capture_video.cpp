@@ -272,8 +272,8 @@ int captureVideo(const CaptureOptions& options) {
                   "invtro-capture: %s: %d frames at %d fps and %.2f s of sound in %.2f s "
                   "(%.1fx real time)",
                   options.output.c_str(), frameCount, options.fps,
-                  static_cast<double>(soundtrackFrames) / soundtrackRate, seconds,
-                  static_cast<double>(soundtrackFrames) / soundtrackRate / seconds);
+                  static_cast<double>(soundtrackFrames()) / soundtrackRate, seconds,
+                  static_cast<double>(soundtrackFrames()) / soundtrackRate / seconds);
     progressEnd(progress, summary);
     return 0;
 }

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "data/embedded.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "shell/intro.h"
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "shell/window.h"
+#include "text/font.h"
 
 void startIntroOffscreen() {
+    if (settings.allPages != 0) fontGlyphs = {allPagesGlyphSet, allPagesCharset};
     settings.sound = 0;
     settings.fullScreen = 0;
     std::srand(tickClockStart());
@@ -19,7 +22,8 @@ void startIntroOffscreen() {
 }
 
 std::vector<uint8_t> drawTick(int32_t tick) {
-    // The state the frame function finds on every pass of a run at this tick.
+    // The state the frame function finds on every pass of a run at this
+    // tick; with allPages it finds the page from there.
     currentPage = 1;
     tickClock.pageTicks = tick;
     tickClock.totalTicks = tick;
@@ -30,7 +34,7 @@ std::vector<uint8_t> drawTick(int32_t tick) {
 void stopIntroOffscreen() { releaseAssets(); }
 
 int32_t captureFrameCount(int32_t fps) {
-    const int64_t ticks = static_cast<int64_t>(runTickLimit) * fps;
+    const int64_t ticks = static_cast<int64_t>(runLength()) * fps;
     return static_cast<int32_t>((ticks + tickRate - 1) / tickRate);
 }
 

@@ -10,7 +10,8 @@
 constexpr size_t rgbPictureBytes = 640 * 480 * 3;
 
 // The intro's start-up, silent and windowed, on the offscreen context, with
-// the settings in place (language and antialias as chosen).
+// the settings in place (language, antialias and allPages as chosen; with
+// allPages the font is built from the extended glyph set).
 void startIntroOffscreen();
 // Draws the frame of tick into the offscreen picture and returns it, RGB,
 // top row first.
@@ -18,7 +19,8 @@ std::vector<uint8_t> drawTick(int32_t tick);
 // The scene and its textures, as the intro releases them.
 void stopIntroOffscreen();
 
-// A capture at fps frames per second covers the run's 2000 ticks with
-// ceil(2000 x fps / 70) frames; frame k shows tick floor(k x 70 / fps).
+// A capture at fps frames per second covers the run's ticks (2000, or the
+// whole invitation's with allPages) with ceil(ticks x fps / 70) frames;
+// frame k shows tick floor(k x 70 / fps).
 int32_t captureFrameCount(int32_t fps);
 int32_t frameTick(int32_t frame, int32_t fps);

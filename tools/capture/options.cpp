@@ -5,18 +5,23 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data/invitation_length.h"
 #include "shell/intro.h"
 
 const char captureUsage[] =
     "usage: invtro-capture --ticks T1,T2,... --out DIR [--language N] [--antialias 0|1]\n"
+    "                      [--all-pages]\n"
     "       invtro-capture --video OUT.mp4 [--fps N] [--jobs J] [--encoders E] [--language N]\n"
-    "                      [--antialias 0|1]\n"
+    "                      [--antialias 0|1] [--all-pages]\n"
     "       invtro-capture --frames DIR [--fps N] [--jobs J] [--language N] [--antialias 0|1]\n"
+    "                      [--all-pages]\n"
     "--video encodes the whole run (2000 ticks, 28.57 s) at N frames per second (default 60)\n"
     "with its soundtrack into an MP4 through ffmpeg; --frames writes DIR/frame-NNNNN.png and\n"
     "DIR/soundtrack.wav instead. J render processes (default: one per core); E ffmpeg\n"
     "processes encode consecutive parts of the video side by side (default: one per three\n"
-    "cores).\n";
+    "cores). --all-pages: the whole invitation instead, pages 1 to 5 one after another\n"
+    "(about three minutes), every letter drawn, as the intro built with INVTRO_ALL_PAGES\n"
+    "shows it.\n";
 
 namespace {
 
@@ -39,15 +44,22 @@ std::vector<int32_t> parseTicks(std::string_view list) {
         const std::string_view item = list.substr(0, comma);
         int32_t tick;
         if (!parseInt(item, tick)) badArguments("bad tick '" + std::string(item) + "' in --ticks");
-        if (tick < 0 || tick >= runTickLimit) {
-            badArguments("tick " + std::string(item) + " is outside the run's ticks 0.." +
-                         std::to_string(runTickLimit - 1));
-        }
         ticks.push_back(tick);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
     return ticks;
+}
+
+// Every tick lies within the run chosen (page 1's, or the whole invitation).
+void checkTicks(const CaptureOptions& options) {
+    const int32_t limit = options.allPages != 0 ? invitationTicks : runTickLimit;
+    for (int32_t tick : options.ticks) {
+        if (tick < 0 || tick >= limit) {
+            badArguments("tick " + std::to_string(tick) + " is outside the run's ticks 0.." +
+                         std::to_string(limit - 1));
+        }
+    }
 }
 
 int32_t parseRange(std::string_view option, std::string_view value, int32_t low, int32_t high) {
@@ -109,6 +121,10 @@ void parseCaptureArguments(int argc, char** argv, CaptureOptions& options) {
             std::fputs(captureUsage, stdout);
             std::exit(0);
         }
+        if (arg == "--all-pages") {
+            options.allPages = 1;
+            continue;
+        }
         if (arg != "--ticks" && arg != "--out" && arg != "--video" && arg != "--frames" &&
             arg != "--fps" && arg != "--jobs" && arg != "--encoders" && arg != "--language" &&
             arg != "--antialias") {
@@ -126,4 +142,5 @@ void parseCaptureArguments(int argc, char** argv, CaptureOptions& options) {
         badArguments("--fps and --jobs go with --video or --frames");
     if (options.mode != CaptureMode::video && seen.encoders)
         badArguments("--encoders goes with --video only");
+    checkTicks(options);
 }

@@ -20,6 +20,7 @@ struct CaptureOptions {
     int32_t encoders = 0;        // video: ffmpeg processes side by side; 0: by the cores
     int32_t language = 0;
     int32_t antialias = 0;
+    int32_t allPages = 0;  // --all-pages: the whole invitation, pages 1 to 5
 };
 
 constexpr int32_t maxFps = 240;
@@ -29,6 +30,6 @@ constexpr int32_t maxEncoders = 16;
 extern const char captureUsage[];
 
 // Fills options from the command line, starting from the built settings'
-// language and antialias. Bad arguments end the process with a one-line
+// language and antialias (the run is page 1's unless --all-pages). Bad arguments end the process with a one-line
 // message and status 2; --help prints the usage and ends it with 0.
 void parseCaptureArguments(int argc, char** argv, CaptureOptions& options);

@@ -10,9 +10,14 @@
 #include "replay/memfile.h"
 #include "replay/reset.h"
 #include "replay/song.h"
+#include "shell/intro.h"
+#include "shell/tick_clock.h"
 #include "tools/common/wav_file.h"
 
+int64_t soundtrackFrames() { return static_cast<int64_t>(runLength()) * soundtrackRate / tickRate; }
+
 bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std::string& reason) {
+    const int64_t total = soundtrackFrames();
     memfileOpenEmbedded();
     Song* song = songLoadCurrent(&reason);
     if (song == nullptr) {
@@ -28,15 +33,15 @@ bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std
     int64_t written = 0;
     bool going = true;
     auto hand = [&](int32_t block) {
-        const int64_t frames = std::min<int64_t>(ring.blockFrames, soundtrackFrames - written);
+        const int64_t frames = std::min<int64_t>(ring.blockFrames, total - written);
         going = sink(ring.pcm + static_cast<size_t>(block) * ring.blockFrames * 2, frames);
         written += frames;
     };
-    for (int32_t block = 0; block < ring.blockCount && written < soundtrackFrames && going;
+    for (int32_t block = 0; block < ring.blockCount && written < total && going;
          ++block) {
         hand(block);
     }
-    while (written < soundtrackFrames && going) {
+    while (written < total && going) {
         const int32_t block = ring.writeBlock;
         fillBlock();
         hand(block);

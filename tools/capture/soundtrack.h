@@ -8,8 +8,9 @@
 #include <string>
 
 constexpr int32_t soundtrackRate = 44100;
-// 2000 ticks at 70 Hz: 28.57 s.
-constexpr int64_t soundtrackFrames = 2000LL * soundtrackRate / 70;
+// As long as the run: 2000 ticks at 70 Hz, 28.57 s (1,260,000 frames); the
+// whole invitation's ticks with allPages.
+int64_t soundtrackFrames();
 
 // Mixes the soundtrack and hands it on in blocks of interleaved stereo
 // frames, in order; the sink returns false to stop early. False (with the
