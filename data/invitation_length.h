@@ -4,4 +4,4 @@
 #include <cstdint>
 
 // The sum over pages of the latest item end after the language step.
-inline constexpr int32_t invitationTicks = 12580;
+inline constexpr int32_t invitationTicks = 12650;

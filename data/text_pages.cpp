@@ -54,10 +54,11 @@ constexpr TextItem page1[] = {
     still(centred, 1750, 1850, 1850, competitionTitle, settled, settled, 0.0f, -0.8f),
 };
 
-// Page 2: when and where, then three groups of features, each under its
-// own "featuring:" heading. Group g runs from tick 1400 + 900 g for 900
-// ticks.
-constexpr float groupStart(int g) { return 1400.0f + 900.0f * g; }
+// Page 2: when and where from tick 200 (so that the page does not open on
+// eleven seconds of empty screen), settled for 600 ticks, then three groups
+// of features, each under its own "featuring:" heading. Group g runs from
+// tick 1100 + 900 g for 900 ticks.
+constexpr float groupStart(int g) { return 1100.0f + 900.0f * g; }
 
 #define FEATURE_GROUP(g, first, second, third)                                                     \
     still(left, groupStart(g), groupStart(g) + 100, groupStart(g) + 400, "d",                      \
@@ -80,13 +81,13 @@ constexpr float groupStart(int g) { return 1400.0f + 900.0f * g; }
               folded, -0.9f, -0.25f)
 
 constexpr TextItem page2[] = {
-    TextItem{left, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, settled,
+    TextItem{left, 200, 300, 1000, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, settled,
              -0.9f, -0.9f, 0.3f, 0.3f},
-    still(left, 1300, 1400, 1400, "a", settled, folded, -0.9f, 0.3f),
-    still(left, 850, 950, 1300, "b", look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.0f),
-    still(left, 1300, 1400, 1400, "b", settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.0f),
-    line(left, 900, 1000, 1300, "c", look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.3f, -0.3f),
-    still(left, 1300, 1400, 1400, "c", settled, folded, -0.9f, -0.3f),
+    still(left, 1000, 1100, 1100, "a", settled, folded, -0.9f, 0.3f),
+    still(left, 250, 350, 1000, "b", look(0.7f, 1, 1.6f, 0.5f), settled, -0.9f, 0.0f),
+    still(left, 1000, 1100, 1100, "b", settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f), -0.9f, 0.0f),
+    line(left, 300, 400, 1000, "c", look(0.7f, 10, 16), settled, -1.2f, -0.9f, -0.3f, -0.3f),
+    still(left, 1000, 1100, 1100, "c", settled, folded, -0.9f, -0.3f),
     FEATURE_GROUP(0, "e", "f", "g"),
     FEATURE_GROUP(1, "h", "i", "j"),
     FEATURE_GROUP(2, "k", "l", "m"),
@@ -176,7 +177,8 @@ constexpr TextItem page4[] = {
 
 #undef GREETING
 
-// Page 5: the credits and the makers' address.
+// Page 5: the credits and the makers' address, which stays for 500 ticks
+// (7 s) as the invitation's last words.
 const char makersAddress[] = "www.korvane.example";
 
 constexpr TextItem page5[] = {
@@ -186,11 +188,11 @@ constexpr TextItem page5[] = {
     still(left, 300, 400, 1200, "music: halvard", look(0.7f, 1, 1.6f, 0.5f), settled, -0.85f, 0.2f),
     still(left, 1200, 1300, 1300, "music: halvard", settled, look(0.7f, 1, 1.6f, 0.025f, 0.0f),
           -0.85f, 0.2f),
-    still(centred, 1200, 1300, 1530, "s", look(0.7f, 100, 160), settled, 0.0f, -0.4f),
-    still(centred, 1530, 1630, 1630, "s", settled, folded, 0.0f, -0.4f),
-    line(left, 1300, 1400, 1530, makersAddress, look(0.7f, 10, 16), settled, -1.2f, -0.85f, -0.8f,
+    still(centred, 1200, 1300, 1900, "s", look(0.7f, 100, 160), settled, 0.0f, -0.4f),
+    still(centred, 1900, 2000, 2000, "s", settled, folded, 0.0f, -0.4f),
+    line(left, 1300, 1400, 1900, makersAddress, look(0.7f, 10, 16), settled, -1.2f, -0.85f, -0.8f,
          -0.8f),
-    still(left, 1530, 1630, 1630, makersAddress, settled, folded, -0.85f, -0.8f),
+    still(left, 1900, 2000, 2000, makersAddress, settled, folded, -0.85f, -0.8f),
 };
 
 // The five pages one after another, as the records keep them.

@@ -156,7 +156,7 @@ TEST(TextPages, OtherPagesKeepTheirTellingRows) {
         TextState fromStart, fromEnd, to;
         float fromX, toX, fromY, toY;
     } rows[] = {
-        {2, 0, 0, 800, 900, 1300, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, -0.9f,
+        {2, 0, 0, 200, 300, 1000, "a", look(0.7f, 10, 16), look(0.7f, 100, 160), settled, -0.9f,
          -0.9f, 0.3f, 0.3f},
         {3, 0, 4, 100, 200, 1300, "n", look(0.49f, 1, 1.6f, 0.5f), look(0.49f, 1, 1.6f, 0.5f),
          look(0.49f, 1, 1.6f), 0, 0, 0.7f, 0.7f},
@@ -164,7 +164,7 @@ TEST(TextPages, OtherPagesKeepTheirTellingRows) {
          look(0.49f, 1, 1.6f), 0, 0, 0.7f, -1.5f},
         {3, 15, 4, 1450, 1600, 1800, nullptr, look(0.7f, 100, 160), look(0.7f, 100, 160),
          look(1.4f, 1, 1.6f), 0, 0, -10, -0.3f},
-        {5, 6, 0, 1300, 1400, 1530, nullptr, look(0.7f, 10, 16), look(0.7f, 10, 16), settled, -1.2f,
+        {5, 6, 0, 1300, 1400, 1900, nullptr, look(0.7f, 10, 16), look(0.7f, 10, 16), settled, -1.2f,
          -0.85f, -0.8f, -0.8f},
     };
     for (const auto& row : rows) {
