@@ -21,7 +21,8 @@ GENERATOR = os.path.join(ROOT, "tools", "song", "make_song.py")
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(GENERATOR))
 import make_song  # noqa: E402
-from compose import BASS_CH, CHANNELS, CHORD_CH, DRUM_CH, FADE_OUT, compose  # noqa: E402
+from compose import (BASS_CH, CHANNELS, CHORD_CH, DRUM_CH, FADE_OUT, FX_CH, LEAD_CH,  # noqa: E402
+                     compose)
 from score import ARRANGEMENT  # noqa: E402
 from xmfile import EMPTY, Module, write_module  # noqa: E402
 
@@ -30,7 +31,7 @@ PATTERNS = len(compose()[1])
 
 
 def run(*args):
-    done = subprocess.run(args, capture_output=True, text=True, timeout=120)
+    done = subprocess.run(args, capture_output=True, text=True, timeout=300)
     return done.returncode, done.stdout + done.stderr
 
 
@@ -38,7 +39,9 @@ class GeneratorTest(unittest.TestCase):
     def test_regenerates_the_committed_module(self):
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "song.xm")
-            code, log = run(sys.executable, GENERATOR, "--out", out)
+            renderer = os.environ.get("XMRENDER")
+            sound = ["--xmrender", renderer] if renderer else ["--no-sound-checks"]
+            code, log = run(sys.executable, GENERATOR, "--out", out, *sound)
             self.assertEqual(code, 0, log)
             with open(out, "rb") as f:
                 fresh = f.read()
@@ -126,6 +129,86 @@ class GeneratorTest(unittest.TestCase):
                          (ORDERS, 1, CHANNELS, PATTERNS, 9, 0, make_song.SPEED, make_song.BPM))
         orders = raw[80:80 + length]
         self.assertEqual(sorted(set(orders)), list(range(patterns)))
+
+
+def _cells(patterns, pattern, channel, change):
+    """Applies change(row, cell) -> cell to one channel of one pattern."""
+    rows = patterns[pattern]
+    for r, row in enumerate(rows):
+        row = list(row)
+        row[channel] = change(r, row[channel])
+        rows[r] = tuple(row)
+
+
+def _lead_loud_and_left(orders, patterns, instruments):
+    # The lead at full volume, leaning left, its notes restarting unfaded.
+    for p in range(len(patterns)):
+        _cells(patterns, p, LEAD_CH, lambda r, c: (c[0], c[1], 0x50 if c[1] else
+                                                   (0 if c[2] == FADE_OUT else c[2]), c[3], c[4]))
+    instruments[6].sample.panning = 40
+
+
+def _intro_flattened(orders, patterns, instruments):
+    # The opening and the run-up play the drop.
+    climax = patterns[orders[3]]
+    patterns[orders[0]] = list(climax)
+    patterns[orders[2]] = list(climax)
+
+
+def _crash_bare(orders, patterns, instruments):
+    # A kick without its knock, a stop bar whose crash rings on, the climax
+    # without the layer of its second half.
+    t = np.arange(1600) / 8363.0
+    instruments[0].sample.data = [int(v) for v in np.rint(120 * np.sin(2 * np.pi * 50 * t))]
+    stop = [o for o, order in enumerate(ARRANGEMENT) if order["tail"]][0]
+    _cells(patterns, orders[stop], FX_CH, lambda r, c: c if r == 0 or r >= 32 else EMPTY)
+    for o in (5, 6):
+        _cells(patterns, orders[o], FX_CH, lambda r, c: EMPTY)
+
+
+def _mono_and_light(orders, patterns, instruments):
+    # Everything in the middle; the climax's bass off the back beats.
+    for p in range(len(patterns)):
+        for c in range(CHANNELS):
+            _cells(patterns, p, c, lambda r, cell: (
+                cell[0], cell[1], 0 if 0xC0 <= cell[2] < 0xD0 else cell[2],
+                0 if cell[3] == 0x8 else cell[3], 0 if cell[3] == 0x8 else cell[4]))
+        for o in range(3, 7):
+            _cells(patterns, orders[o], BASS_CH,
+                   lambda r, c: EMPTY if r % 32 in (8, 9, 24, 25) else c)
+    for ins in instruments:
+        ins.sample.panning = 128
+        ins.pan_env.points = []
+
+
+@unittest.skipUnless(os.environ.get("XMRENDER"), "no xmrender ($XMRENDER)")
+class SoundCheckTest(unittest.TestCase):
+    """The generator's sound checks hold each figure: a module that breaks
+    it fails them."""
+
+    def test_the_song_passes(self):
+        self.assertEqual(make_song.check(make_song.build(), os.environ["XMRENDER"]), [])
+
+    def test_broken_modules_fail(self):
+        cases = [
+            (_lead_loud_and_left, ["lead over drums", "500 Hz-1 kHz", "clicks on the tonal",
+                                   "lead's left over right"]),
+            (_intro_flattened, ["drop bar over the run-up", "drop's first beat",
+                                "opening bars under"]),
+            (_crash_bare, ["kick: 1-4 kHz", "crash: autocorrelation", "crash: peak",
+                           "bars 10-13 over"]),
+            (_mono_and_light, ["side over mid", "sub of beats"]),
+        ]
+        for change, messages in cases:
+            with self.subTest(change.__name__):
+                orders, patterns = compose()
+                instruments = make_song.instruments()
+                change(orders, patterns, instruments)
+                raw = write_module(Module("t", CHANNELS, make_song.SPEED, make_song.BPM, 1, orders,
+                                          patterns, instruments))
+                problems = make_song.check_sound(raw, os.environ["XMRENDER"])
+                for message in messages:
+                    self.assertTrue(any(message in p for p in problems), (message, problems))
 
 
 class PeerTest(unittest.TestCase):

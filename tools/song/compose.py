@@ -1,7 +1,7 @@
 """Turns the score into the rows of each order, one channel at a time:
 0 kick and snare, 1 bass, 2 chords, 3 lead, 4 hats, 5 crash and riser.
 Identical orders share a pattern."""
-from score import (ARRANGEMENT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES,
+from score import (ARRANGEMENT, BACK_BEAT_LIFT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES,
                    PROGRESSIONS)
 from xmfile import EMPTY, KEY_OFF
 
@@ -24,10 +24,13 @@ SET_PANNING, SAMPLE_OFFSET, VOLUME_SLIDE, KEY_OFF_EFFECT = 0x8, 0x9, 0xA, 0x14
 FADE_OUT = 0x6F
 GLIDE_COLUMN = 0xF0
 
+MATCHED_KICK = 54                   # the kick of the beats with the snare's sub
 DRUM_NOTE = 61                      # C-5 plays the drums at their own rate
 PAD_VOLUME = 40                     # the pad sample's volume
 RESTART_ORDER = 1                   # where the song loops to
 RISER_VOLUME = 6                    # where the riser starts
+LAYER_VOLUME = 64                   # the pad layer's
+RISER_STEP = 4                      # rows a step of its rise takes
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
@@ -77,6 +80,8 @@ def drums(order):
                 track[row] = (DRUM_NOTE, KICK, 0, 0, 0)
             elif c == "k":
                 track[row] = (DRUM_NOTE, KICK, vol(40), 0, 0)
+            elif c == "M":
+                track[row] = (DRUM_NOTE, KICK, vol(MATCHED_KICK), 0, 0)
             elif c in "Sr":
                 level = 0
                 if rising:
@@ -103,7 +108,7 @@ def hats(order):
                     level = vol(24 + 2 * i + 12 * bar)
                 else:
                     level = vol(52 if c == "h" else 64)
-                track[row] = (DRUM_NOTE, HAT, level, SET_PANNING, (0x68, 0x98)[side])
+                track[row] = (DRUM_NOTE, HAT, level, SET_PANNING, (0x30, 0xD0)[side])
                 side ^= 1
             elif c == "o":
                 track[row] = (DRUM_NOTE, CYMBAL, vol(26), KEY_OFF_EFFECT, 1)
@@ -141,7 +146,10 @@ def bass(order):
     offsets = {"R": 0, "O": 12, "F": 7, "f": -5}
     for bar, style in enumerate(order["bass"]):
         root = midi(CHORDS[bar_chords(order)[bar]][2]) + order["shift"]
-        accents = BASS_ACCENTS.get(style, [0] * BAR_STEPS)
+        accents = list(BASS_ACCENTS.get(style, [0] * BAR_STEPS))
+        if style in BACK_BEAT_LIFT:
+            for step in (4, 12):
+                accents[step] += BACK_BEAT_LIFT[style].get(bar_chords(order)[bar], 0)
         gliding = released = False
         for step, tok in enumerate(_bass_tokens(BASS[style])):
             row = bar * 32 + step * STEP_ROWS
@@ -189,7 +197,7 @@ def chords(order):
                 if c == "x":
                     cell[2] = vol(26)
                 elif order["chord_pan"] == "wide":
-                    cell[2] = (0xC5, 0xCB)[side]
+                    cell[2] = (0xC2, 0xCE)[side]
                     side ^= 1
                 sounding, pad_on, on_pad = True, False, False
             elif c == "P":
@@ -285,13 +293,49 @@ def runs(order):
 
 def riser():
     """A noise sweep over both bars: the cymbal from C-3 glides up to C-7,
-    its volume rising by one a row into the drop."""
+    its volume rising by two every RISER_STEP rows into the drop."""
     track = [EMPTY] * ROWS
     track[0] = (37, CYMBAL, vol(RISER_VOLUME), 0, 0)
     track[1] = (85, 0, 0, TONE_PORTA, 0x03)
-    for row in range(2, ROWS, 2):
-        track[row] = (0, 0, 0, PORTA_VOLSLIDE, 0x10)
-        track[row + 1] = (0, 0, 0, TONE_PORTA, 0)
+    for row in range(2, ROWS):
+        rising = row % RISER_STEP == 0
+        track[row] = (0, 0, 0, PORTA_VOLSLIDE, 0x10) if rising else (0, 0, 0, TONE_PORTA, 0)
+    return track
+
+
+GAP_ROW = ROWS - 2 * STEP_ROWS     # the last half beat of an order
+PORTA_DOWN, SET_VOLUME = 0x2, 0x10
+TAIL_SLIDE = 0x62                   # volume column: down 2 a tick
+TAIL_BEND = 0x06                    # the crash's tail bends down
+
+
+def cut_gap(tracks):
+    """The order's last half beat cut on every channel but the drums': the
+    tonal channels fade out within a row, the riser stops."""
+    for c in (BASS_CH, CHORD_CH, LEAD_CH):
+        tracks[c][GAP_ROW:] = [(0, 0, FADE_OUT, 0, 0)] + [EMPTY] * (ROWS - GAP_ROW - 1)
+    tracks[FX_CH][GAP_ROW:] = [(0, 0, SET_VOLUME, 0, 0)] + [EMPTY] * (ROWS - GAP_ROW - 1)
+
+
+def pad_layer(order, track):
+    """The pad on the crash channel, a chord a bar from the bar's first row
+    (after a crash there, from its second step), faded out over the two rows
+    before the next."""
+    track = list(track)
+    for bar, name in enumerate(bar_chords(order)):
+        start = bar * 32 + (STEP_ROWS if track[bar * 32] != EMPTY else 0)
+        root = xm_note(midi(CHORDS[name][0]) + order["shift"])
+        track[start] = (root, PAD, vol(LAYER_VOLUME), 0, 0)
+        track[bar * 32 + 30] = track[bar * 32 + 31] = (0, 0, FADE_OUT, 0, 0)
+    return track
+
+
+def crash_tail(track):
+    """The first bar's crash fades out within the bar and bends down as it
+    goes, so that its loop never repeats itself."""
+    track = list(track)
+    for row in range(1, 32):
+        track[row] = (0, 0, TAIL_SLIDE, PORTA_DOWN, TAIL_BEND if row == 1 else 0)
     return track
 
 
@@ -349,9 +393,17 @@ def compose():
     CHANNELS cells. Orders that play the same score share one pattern."""
     columns = [[drums(order), bass(order), chords(order), lead(order), hats(order),
                 crashes(order)] for order in ARRANGEMENT]
+    for order, tracks in zip(ARRANGEMENT, columns):
+        if order["gap"]:
+            cut_gap(tracks)
+        if order["layer"]:
+            tracks[FX_CH] = pad_layer(order, tracks[FX_CH])
+        if order["tail"]:
+            tracks[FX_CH] = crash_tail(tracks[FX_CH])
     plain = [[list(track) for track in order] for order in columns]
     fade_restarts(columns, BASS_CH)
     fade_restarts(columns, CHORD_CH)
+    fade_restarts(columns, LEAD_CH)
     patterns = []
     index = {}
     orders = []

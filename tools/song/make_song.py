@@ -3,12 +3,15 @@
 at 126 BPM (so that the intro's 2000 ticks are 15 bars), 9 instruments of
 one 8-bit sample.
 
-Usage: make_song.py [--out PATH]
+Usage: make_song.py [--out PATH] [--xmrender PATH | --no-sound-checks]
 
 The module is composed from the score in score.py and the samples of
 synth.py. Before writing, the generator reads its output back and checks the
 form, that every effect and volume-column command is one the intro's
-replayer acts on, and what the score plays (checks.py).
+replayer acts on, and what the score plays (checks.py); then it renders the
+module through xmrender and holds the intro's sound figures to their limits
+(listen.py): the drop, the climax's weight, balance, width and growth, the
+last crash, and no click on any tonal part.
 """
 import argparse
 import math
@@ -19,6 +22,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import checks  # noqa: E402
+import listen  # noqa: E402
 from compact import compact  # noqa: E402
 import synth  # noqa: E402
 from compose import CHANNELS, RESTART_ORDER, ROWS, compose  # noqa: E402
@@ -26,6 +30,9 @@ from score import ARRANGEMENT  # noqa: E402
 from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
 SPEED, BPM = 3, 126
+MAX_BYTES = 44000       # what the intro's executable has room for
+DEFAULT_XMRENDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                 "..", "..", "build", "xmrender"))
 
 
 def relative_note(name):
@@ -47,11 +54,11 @@ def instruments():
                   volume=42, relative_note=relative_note("bass"))
     pulse_data = synth.pulse()
     pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
-                   volume=42, panning=150, relative_note=relative_note("pulse"))
+                   volume=36, panning=150, relative_note=relative_note("pulse"))
     lead_data = synth.lead_half()
     # The loop starts at frame 1: frame 0 only leads into it.
     lead = Sample("lead", lead_data, loop="pingpong", loop_start=1,
-                  loop_length=len(lead_data) - 1, volume=44, panning=104,
+                  loop_length=len(lead_data) - 1, volume=44, panning=128,
                   relative_note=relative_note("lead"))
     pad_data = synth.pad()
     pad = Sample("pad", pad_data, loop="pingpong", loop_start=1, loop_length=len(pad_data) - 1,
@@ -145,7 +152,21 @@ def check_tuning(song):
     return problems
 
 
-def check(raw):
+def check_sound(raw, xmrender):
+    """The figures of the intro's renders (listen.py) within their limits."""
+    return listen.figure_problems(listen.intro_figures(xmrender, raw))
+
+
+def check(raw, xmrender=None):
+    """What is wrong with the module: its form and score, and with a
+    renderer its sound."""
+    problems = check_score(raw)
+    if xmrender and not problems:
+        problems += check_sound(raw, xmrender)
+    return problems
+
+
+def check_score(raw):
     song = read_module(raw)
     problems = []
 
@@ -212,9 +233,20 @@ def main():
     default = os.path.normpath(os.path.join(here, "..", "..", "data", "song.xm"))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=default)
+    parser.add_argument("--xmrender", default=os.environ.get("XMRENDER", DEFAULT_XMRENDER),
+                        help="the renderer of the sound checks (default $XMRENDER or build/xmrender)")
+    parser.add_argument("--no-sound-checks", action="store_true",
+                        help="write without rendering: checks the form and the score only")
     args = parser.parse_args()
+    if not args.no_sound_checks and not os.access(args.xmrender, os.X_OK):
+        print(f"make_song.py: no xmrender at {args.xmrender} for the sound checks: build it, "
+              "give --xmrender PATH or --no-sound-checks", file=sys.stderr)
+        return 2
     raw = build()
-    problems = check(raw)
+    if len(raw) > MAX_BYTES:
+        print(f"the module is {len(raw)} bytes, more than {MAX_BYTES}", file=sys.stderr)
+        return 1
+    problems = check(raw, None if args.no_sound_checks else args.xmrender)
     if problems:
         for p in problems:
             print(p, file=sys.stderr)

@@ -27,7 +27,8 @@ PROGRESSIONS = {
 # Drums, per step, on three channels: the kick and snare, the hats, and
 # the crash. Each style is (kick and snare line, hat line, crash on the
 # bar's first step). Kick and snare: K kick, k soft kick, S snare, g ghost
-# snare (sample offset past the thump), r two snare hits in one step.
+# snare (sample offset past the thump), r two snare hits in one step,
+# M a kick a little under the snare's weight on the back beats.
 # Hats: h hat, H accented hat, o open hat (the cymbal, cut by the next hat).
 # . is nothing.
 DRUMS = {
@@ -35,14 +36,15 @@ DRUMS = {
     "crash": ("................", "................", True),
     "hats": ("................", "h.h.h.h.h.h.h.h.", False),
     "four": ("K...K...K...K...", "..h...h...h...h.", False),
+    "fours": ("k...k...k...k...", "..h...h...h...h.", False),
     "fourx": ("K...K...K...K...", "..h...h...h.h.hH", False),
-    "beat": ("K...S...K...S...", "h.o.h.o.h.o.h.oh", False),
-    "cbeat": ("K...S...K...S...", "..o.h.o.h.o.h.oh", True),
-    "beat2": ("K..gS...K.kgS...", "h.hHh.o.h.hHh.oH", False),
+    "beat": ("M...S...M...S...", "h.o.h.o.h.o.h.oh", False),
+    "cbeat": ("M...S...M...S...", "..o.h.o.h.o.h.oh", True),
+    "beat2": ("M..gS...M.kgS...", "h.hHh.o.h.hHh.oH", False),
     "groove": ("K..kS..gK.K.S.g.", "hhHhhhohhhHhhhoH", False),
     "cgroove": ("K..kS..gK.K.S.g.", "..Hhhhohhhhhhhoh", True),
     "fill": ("K...S..gS.SgSSSS", "h.h.h.h.h.h.....", False),
-    "roll": ("S.S.S.S.SSSSrrrr", "................", False),
+    "roll": ("S.S.S.S.SSSSrr..", "................", False),
     "half": ("K.......S.......", "................", False),
     "halfh": ("K.......S.......", "....h.......h.hh", False),
     "stop": ("K...............", "................", True),
@@ -58,10 +60,14 @@ BASS = {
     "long": "R--------------.",
     "long2": "R-------O------.",
     "offbeat": "..O...O...O...O.",
+    "offsoft": "..O...O...O...O.",
+    "longsoft": "R--------------.",
     "drive": ".RRO.RRO.RRO.RRO",
+    "pump": ".RROR-RO.RROR-RO",            # the climax's: the back beats get the root
     "gallop": ".RRF.RRO.RRF.ROR",
     "sync": "R..R..R.O..O..F.",
     "slide": "R.RO.RO.R-/O-R--/f",
+    "slide2": "R.RORRO.R-/O-R--/f",           # the climax's, the back beat held
     "stop": "R-------........",
 }
 
@@ -69,8 +75,16 @@ BASS = {
 # style, the sample's own volume where a step has none.
 BASS_ACCENTS = {
     "drive": [0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 34, 44],
+    "offsoft": [0, 0, 28, 0, 0, 0, 28, 0, 0, 0, 30, 0, 0, 0, 32, 0],
+    "longsoft": [30] + [0] * 15,
+    "pump": [0, 36, 28, 36, 38, 0, 30, 38, 0, 36, 28, 36, 38, 0, 32, 40],
     "gallop": [0, 42, 30, 38, 0, 42, 30, 40, 0, 42, 30, 38, 0, 42, 34, 44],
 }
+
+# The back beats of the climax's bass carry the sub that the snare lacks.
+# Each root meets the snare's thump in its own way below 70 Hz (F1 partly
+# cancels it, C2 adds to it), so their level is set per chord, as measured.
+BACK_BEAT_LIFT = {"pump": {"F": 6, "C": -3}}
 
 # Chords, per step: X stab on the pulse, x soft stab, P pad chord,
 # - hold, . key off. Every row from the first chord on carries the
@@ -81,6 +95,7 @@ CHORD_RHYTHMS = {
     "padend": "P-----------....",
     "stab": "XX.XX.X.XX.XX.X.",
     "stab8": "X.X.X.X.X.X.X.X.",
+    "soft8": "x.x.x.x.x.x.x.x.",
     "offstab": "..X...X...X...X.",
     "gate": "X.xxX.xxX.xxX.xX",
     "hit": "X---------------",
@@ -129,18 +144,23 @@ MELODIES = {
 #   shift: a transposition in semitones of everything but the drums;
 #   riser: a noise riser over both bars, in place of the crashes;
 #   drop: the order a run-up falls into, which must open with a kick.
+#   gap: the order's last half beat is cut (all but the drums), before a drop;
+#   layer: the pad holds the chords on the crash channel after its first step;
+#   tail: the crash of its first bar fades and bends out within the bar.
 def _order(prog, half, drums, bass, chords, lead, chord_pan=None, shift=0, riser=False,
-           drop=False):
+           drop=False, gap=False, layer=False, tail=False):
     return dict(prog=prog, half=half, drums=drums, bass=bass, chords=chords, lead=lead,
-                chord_pan=chord_pan, shift=shift, riser=riser, drop=drop)
+                chord_pan=chord_pan, shift=shift, riser=riser, drop=drop, gap=gap,
+                layer=layer, tail=tail)
 
 
 HOOK_KEYS = ("hook", "keys", 0, 0x34)
-HOOK_LEAD = ("hook", "lead", 0, 0x26)
-HOOK2_LEAD = ("hook2", "lead", 0, 0x26)
-ANSWER_LEAD = ("answer", "lead", 0, 0x25)
+OPENING_KEYS = ("hook", "keys", 0, 0x1C)
+HOOK_LEAD = ("hook", "lead", 0, 0x17)
+HOOK2_LEAD = ("hook2", "lead", 0, 0x17)
+ANSWER_LEAD = ("answer", "lead", 0, 0x1A)
 ANSWER_KEYS = ("answer", "keys", 0, 0x34)
-RUNUP_KEYS = ("answer", "keys", 0, 0x2C)
+RUNUP_KEYS = ("answer", "keys", 0, 0x1C)
 CALL_LEAD = ("call", "lead", 0, 0x26)
 STOP_LEAD = ("stop", "lead", 0, 0x26)
 REST = ("rest", "lead", 0, 0)
@@ -157,19 +177,21 @@ LIFT = 2        # the last climax is a whole tone up
 # come back whole, so that they share their patterns.
 OPENING = [
     # The pad and the hook on the soft keys, a crash, hats creeping in.
-    _order("A", 0, ["crash", "hats"], ["long", "long"], ["pad", "pad"], HOOK_KEYS),
+    _order("A", 0, ["none", "hats"], ["none", "longsoft"], ["pad", "pad"], OPENING_KEYS),
 ]
 RUN_UP = [
-    _order("R", 0, ["four", "roll"], ["offbeat", "drive"], ["stab8", "stab"], RUNUP_KEYS,
-           riser=True),
+    _order("R", 0, ["fours", "roll"], ["offsoft", "none"], ["soft8", "soft8"], RUNUP_KEYS,
+           riser=True, gap=True),
 ]
 # The full groove with the hook.
 CLIMAX = [
-    _order("A", 0, ["cbeat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide",
+    _order("A", 0, ["cbeat", "beat"], ["pump", "pump"], ["stab", "stab"], HOOK_LEAD, "wide",
            drop=True),
-    _order("A", 1, ["beat", "beat"], ["drive", "drive"], ["stab", "stab"], HOOK_LEAD, "wide"),
-    _order("A", 0, ["beat", "beat2"], ["drive", "drive"], ["stab", "stab"], HOOK2_LEAD, "wide"),
-    _order("A", 1, ["beat", "fill"], ["drive", "slide"], ["stab", "stab"], HOOK2_LEAD, "wide"),
+    _order("A", 1, ["beat", "beat"], ["pump", "pump"], ["stab", "stab"], HOOK_LEAD, "wide"),
+    _order("A", 0, ["beat2", "beat2"], ["pump", "pump"], ["stab", "stab"], HOOK2_LEAD, "wide",
+           layer=True),
+    _order("A", 1, ["beat", "fill"], ["pump", "slide2"], ["stab", "stab"], HOOK2_LEAD, "wide",
+           layer=True),
 ]
 # The answer over the second progression, on the second groove.
 ANSWER = [
@@ -217,7 +239,7 @@ ARRANGEMENT = OPENING + [
     _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
 ] + RUN_UP + CLIMAX + [
     # The stop bar, then a pick-up into the answer.
-    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD),
+    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD, tail=True),
 ] + ANSWER + [
     # Breakdown: no kick, no bass at first, the pad and the keys.
     _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),

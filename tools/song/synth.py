@@ -87,7 +87,9 @@ def kick():
     body = np.sin(phase) * np.exp(-t / 0.2)
     body = np.tanh(3.0 * body)
     click = _noise(n, 7) * np.exp(-t / 0.003) * 0.5
-    return _to_8bit(_fade_tail(body + click, 100), peak=126)
+    # The beater's knock, which small speakers still play.
+    knock = np.sin(2 * math.pi * 2400 * t) * np.exp(-t / 0.012) * 0.35
+    return _to_8bit(_fade_tail(body + click + knock, 100), peak=126)
 
 
 def snare():
@@ -96,8 +98,8 @@ def snare():
     rattle are driven into saturation for the crack."""
     n = int(DRUM_RATE * 0.22)
     t = np.arange(n) / DRUM_RATE
-    thump = np.sin(2 * math.pi * np.cumsum(70.0 + 90.0 * np.exp(-t / 0.02)) / DRUM_RATE)
-    thump *= np.exp(-t / 0.05) * 0.6
+    thump = np.sin(2 * math.pi * np.cumsum(46.0 + 110.0 * np.exp(-t / 0.02)) / DRUM_RATE)
+    thump *= np.exp(-t / 0.15) * 2.0
     tone = np.sin(2 * math.pi * 185 * t) + 0.6 * np.sin(2 * math.pi * 330 * t)
     tone *= np.exp(-t / 0.035) * 0.5
     rattle = _highpass(_noise(n, 11), 0.25) * (np.exp(-t / 0.11) + 0.8 * np.exp(-t / 0.012))
@@ -142,7 +144,7 @@ def bass():
 def pulse():
     # A 25 % pulse: the bright chip voice of the arpeggiated chords.
     duty = 0.25
-    partials = [(h, (2 / (math.pi * h)) * math.sin(math.pi * h * duty) * math.exp(-h / 16.0), math.pi / 2)
+    partials = [(h, (2 / (math.pi * h)) * math.sin(math.pi * h * duty) * math.exp(-h / 10.0), math.pi / 2)
                 for h in range(1, 32)]
     return _to_8bit(_additive(CYCLE["pulse"], partials), peak=118)
 
@@ -154,7 +156,7 @@ def lead_half():
     period = CYCLE["lead"]
     frames = LOOP_FRAMES // 2
     t = (np.arange(frames) + 0.5) / period
-    wave = np.tanh(3.0 * -np.cos(2 * math.pi * t)) / math.tanh(3.0)
+    wave = np.tanh(2.0 * -np.cos(2 * math.pi * t)) / math.tanh(2.0)
     # Frame 0 leads into the loop, which starts at frame 1.
     return _to_8bit(np.concatenate(([wave[0]], wave)), peak=112)
 

@@ -163,6 +163,26 @@ def write_module(module):
     return bytes(out)
 
 
+def _pattern_span(raw):
+    """Where the patterns lie in a module: (first byte, byte after them)."""
+    header_size, npat = struct.unpack_from("<I", raw, 60)[0], struct.unpack_from("<H", raw, 70)[0]
+    start = pos = 60 + header_size
+    for _ in range(npat):
+        hlen, _packing, _nrows, psize = struct.unpack_from("<IBHH", raw, pos)
+        pos += hlen + psize
+    return start, pos
+
+
+def replace_patterns(raw, patterns):
+    """The module with other patterns (as many as it had) in place of its own."""
+    start, end = _pattern_span(raw)
+    packed = bytearray()
+    for rows in patterns:
+        cells = pack_pattern(rows)
+        packed += struct.pack("<IBHH", 9, 0, len(rows), len(cells)) + cells
+    return raw[:start] + bytes(packed) + raw[end:]
+
+
 def read_module(raw):
     """Parses a module written by write_module (8-bit samples, one per
     instrument) into a dict of plain values."""
