@@ -13,6 +13,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from types import SimpleNamespace
@@ -142,6 +143,48 @@ class VideoTest(CaptureCase):
                 played = ffmpeg_out("-i", self.out, "-ss", at, *picture)
                 self.assertEqual(len(sought), 640 * 480 * 3 // 2)
                 self.assertTrue(sought == played, "the frame after a seek differs")
+
+
+@unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"),
+                     "ffmpeg and ffprobe are not installed")
+class VideoOutputTest(CaptureCase):
+    def test_any_name_is_a_file_and_what_it_names_is_written(self):
+        # Relative names that ffmpeg would read as a protocol or an option;
+        # a link stays a link to the file it names, which keeps its mode;
+        # a FIFO's reader gets the video.
+        with open(self.path("kept.mp4"), "w") as f:
+            f.write("old")
+        os.chmod(self.path("kept.mp4"), 0o600)
+        os.symlink("kept.mp4", self.path("take:2.mp4"))
+        os.mkfifo(self.path("fifo.mp4"))
+        heard = []
+
+        def read_fifo():
+            with open(self.path("fifo.mp4"), "rb") as fifo:
+                heard.append(fifo.read())
+
+        reader = threading.Thread(target=read_fifo, daemon=True)
+        reader.start()
+        names = ["file:v.mp4", "-v.mp4", "take:2.mp4", "fifo.mp4"]
+        for name in names:
+            run = subprocess.run([CAPTURE, "--video", name, "--fps", "1", "--jobs", "4"],
+                                 capture_output=True, text=True, env=offscreen_env(),
+                                 cwd=self.dir)
+            self.assertEqual(run.returncode, 0, name + ": " + run.stderr)
+        reader.join()
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(names + ["kept.mp4"]))
+        self.assertTrue(os.path.islink(self.path("take:2.mp4")))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("fifo.mp4")).st_mode))
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("kept.mp4")).st_mode), 0o600)
+        with open(self.path("heard.mp4"), "wb") as f:
+            f.write(heard[0])
+        for name in ["file:v.mp4", "-v.mp4", "kept.mp4", "heard.mp4"]:
+            out = subprocess.run(
+                ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                 "-show_entries", "stream=nb_read_frames", "-of", "json",
+                 "file:" + self.path(name)], capture_output=True, text=True, check=True).stdout
+            frames = int(json.loads(out)["streams"][0]["nb_read_frames"])
+            self.assertEqual(frames, 29, name)  # ceil(2000 / 70)
 
 
 class FramesTest(CaptureCase):

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/output.h"
@@ -283,6 +287,8 @@ TEST_F(Xmrender, RefusesBrokenFilesAndKeepsTheOldOutput) {
     fs::create_directory(dir / "taken.wav");
     Outcome directory = run(good + " " + (dir / "taken.wav").string() + " --seconds 0.1");
     EXPECT_EQ(directory.status, 1);
+    EXPECT_NE(directory.err.find("taken.wav: cannot write: "), std::string::npos) << directory.err;
+    EXPECT_EQ(directory.out, "") << "a summary of a render that was not written";
     EXPECT_TRUE(fs::is_directory(dir / "taken.wav"));
     fs::remove(dir / "taken.wav");
     Outcome missing = run((dir / "absent.xm").string() + " " + (dir / "out.wav").string());
@@ -352,6 +358,98 @@ TEST_F(Xmrender, BadArguments) {
     }
     EXPECT_FALSE(fs::exists(dir / "o.wav"));
     EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(Xmrender, RefusesToWriteOverItsInput) {
+    std::string song = (dir / "tone.xm").string();
+    const std::vector<uint8_t> module = toneModule();
+    writeAll(song, module);
+    fs::create_symlink(song, dir / "link.xm");
+    fs::create_hard_link(song, dir / "hard.xm");
+    for (const std::string& out : {song, (dir / "link.xm").string(), (dir / "hard.xm").string()}) {
+        Outcome result = run(song + " " + out + " --seconds 0.1");
+        EXPECT_EQ(result.status, 2) << out;
+        EXPECT_EQ(result.err, "xmrender: " + out + " is the module itself; name another OUT.wav\n");
+        EXPECT_EQ(readAll(song), module) << out;
+    }
+}
+
+// What OUT names is written, not replaced: a FIFO's reader gets the file, a
+// link keeps pointing where it did (at a device too), a file keeps its mode.
+TEST_F(Xmrender, WritesIntoWhatOutNames) {
+    std::string song = (dir / "tone.xm").string();
+    writeAll(song, toneModule());
+    ASSERT_EQ(run(song + " " + (dir / "plain.wav").string() + " --seconds 0.3").status, 0);
+    const std::vector<uint8_t> render = readAll(dir / "plain.wav");
+    ASSERT_GT(render.size(), 44u);
+
+    const fs::path fifo = dir / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> heard;
+    std::thread reader([&] { heard = readAll(fifo); });
+    Outcome piped = run(song + " " + fifo.string() + " --seconds 0.3");
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(heard, render) << "what the FIFO's reader got";
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    writeAll(dir / "kept.wav", {'o', 'l', 'd'});
+    fs::permissions(dir / "kept.wav", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("kept.wav", dir / "link.wav");
+    fs::create_symlink("new.wav", dir / "dangling.wav");
+    fs::create_symlink("/dev/null", dir / "null.wav");
+    for (const char* name : {"link.wav", "dangling.wav", "null.wav"}) {
+        Outcome result = run(song + " " + (dir / name).string() + " --seconds 0.3");
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+    }
+    EXPECT_EQ(readAll(dir / "kept.wav"), render);
+    EXPECT_EQ(fs::status(dir / "kept.wav").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readAll(dir / "new.wav"), render);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        leftovers += entry.path().filename().string().find(".part-") != std::string::npos;
+    }
+    EXPECT_EQ(leftovers, 0);
+}
+
+// A render stopped by a signal leaves no temporary file: here while it
+// waits for a reader of its FIFO, its finished render in the temporary folder.
+TEST_F(Xmrender, ASignalRemovesTheTemporaryFile) {
+    std::string song = (dir / "tone.xm").string();
+    writeAll(song, toneModule());
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const fs::path fifo = dir / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int signal : {SIGINT, SIGTERM}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("TMPDIR", tmp.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            execl(XMRENDER_PATH, XMRENDER_PATH, song.c_str(), fifo.c_str(), "--seconds", "0.3",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Until the render lies finished in the temporary folder.
+        bool waiting = false;
+        for (int i = 0; i < 6000 && !waiting; ++i) {
+            for (const auto& entry : fs::directory_iterator(tmp)) {
+                waiting = fs::file_size(entry.path()) == 44 + 13230 * 4;
+            }
+            if (!waiting) usleep(10000);
+        }
+        EXPECT_TRUE(waiting) << "no finished render in " << tmp;
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+        EXPECT_TRUE(fs::is_empty(tmp)) << "signal " << signal;
+    }
 }
 
 TEST_F(Xmrender, TheEmbeddedSong) {

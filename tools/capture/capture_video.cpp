@@ -15,7 +15,6 @@
 #include "tools/capture/ffmpeg_arguments.h"
 #include "tools/capture/ffmpeg_encoder.h"
 #include "tools/capture/intro_frames.h"
-#include "tools/capture/pending_file.h"
 #include "tools/capture/pipe_io.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/render_workers.h"
@@ -23,6 +22,7 @@
 #include "tools/capture/soundtrack.h"
 #include "tools/capture/video_segments.h"
 #include "tools/capture/yuv_picture.h"
+#include "tools/common/pending_file.h"
 
 namespace {
 

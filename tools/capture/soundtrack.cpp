@@ -59,12 +59,12 @@ bool mixSoundtrackToWav(WavFile& wav, std::string& reason) {
         return !wav.failed;
     };
     if (!mixSoundtrack(sink, reason)) {
-        if (wav.failed) reason = "cannot write " + wav.target + ": " + std::strerror(errno);
+        if (wav.failed) reason = "cannot write " + wav.output.target + ": " + std::strerror(errno);
         wavDiscard(wav);
         return false;
     }
     if (!wavFinish(wav)) {
-        reason = "cannot write " + wav.target + ": " + std::strerror(errno);
+        reason = "cannot write " + wav.output.target + ": " + std::strerror(errno);
         return false;
     }
     return true;

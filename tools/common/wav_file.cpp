@@ -1,13 +1,8 @@
 #include "tools/common/wav_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -40,36 +35,19 @@ void header(uint8_t* h, int32_t rate, uint64_t frames) {
     put32(h + 40, dataBytes);
 }
 
-// Moves the finished file onto its target, replacing one that exists (which
-// a rename does not do on Windows).
-bool replaceTarget(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 }  // namespace
 
 bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
-    wav.target = target;
     wav.rate = rate;
-    std::string pattern = target + ".XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
+    std::string reason;
+    if (!pendingCreate(wav.output, target, reason)) {
         return false;
     }
-#ifndef _WIN32
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-#endif
-    wav.temporary = pattern;
-    wav.file = fdopen(fd, "wb");
+    wav.file = std::fopen(wav.output.temporary.c_str(), "wb");
     if (wav.file == nullptr) {
-        close(fd);
-        unlink(wav.temporary.c_str());
+        const int error = errno;
+        pendingDiscard(wav.output);
+        errno = error;
         return false;
     }
     // glibc takes the size only with a buffer of the caller's: given none,
@@ -105,11 +83,14 @@ bool wavFinish(WavFile& wav) {
         wav.failed = true;
     }
     wav.file = nullptr;
-    if (wav.failed || !replaceTarget(wav.temporary, wav.target)) {
-        unlink(wav.temporary.c_str());
+    std::string reason;
+    if (wav.failed) {
+        const int error = errno;
+        pendingDiscard(wav.output);
+        errno = error;
         return false;
     }
-    return true;
+    return pendingCommit(wav.output, reason);
 }
 
 void wavDiscard(WavFile& wav) {
@@ -117,5 +98,5 @@ void wavDiscard(WavFile& wav) {
         std::fclose(wav.file);
         wav.file = nullptr;
     }
-    unlink(wav.temporary.c_str());
+    pendingDiscard(wav.output);
 }

@@ -19,6 +19,7 @@
 #include "replay/row.h"
 #include "replay/song.h"
 #include "tools/xmrender/ignored_commands.h"
+#include "tools/common/pending_file.h"
 #include "tools/common/wav_file.h"
 
 namespace {
@@ -101,6 +102,11 @@ int parseArguments(int argc, char** argv, Options& options) {
         options.input = positional[0];
     }
     options.output = positional.back();
+    if (!options.embedded && sameFile(options.input, options.output)) {
+        std::fprintf(stderr, "xmrender: %s is the module itself; name another OUT.wav\n",
+                     options.output.c_str());
+        return 2;
+    }
     return 0;
 }
 
@@ -305,15 +311,18 @@ uint64_t renderSong(Song& song, const Options& options, WavFile& wav) {
     return render.written;
 }
 
+// On standard output, or on standard error when the WAV went there.
 void printSummary(const std::string& name, const Song& song, const Options& options,
                   uint64_t written) {
-    std::printf("name:        %s\n", name.c_str());
-    std::printf("channels:    %d\n", song.channelCount);
-    std::printf("orders:      %d\n", song.songLength);
-    std::printf("patterns:    %d\n", song.patternCount);
-    std::printf("instruments: %d\n", song.instrumentCount);
-    std::printf("frequencies: %s\n", (song.songFlags & linearFrequencies) ? "linear" : "Amiga");
-    std::printf("duration:    %s%s\n", duration(written, options.rate).c_str(),
+    std::FILE* out = sameFile(options.output, "/dev/stdout") ? stderr : stdout;
+    std::fprintf(out, "name:        %s\n", name.c_str());
+    std::fprintf(out, "channels:    %d\n", song.channelCount);
+    std::fprintf(out, "orders:      %d\n", song.songLength);
+    std::fprintf(out, "patterns:    %d\n", song.patternCount);
+    std::fprintf(out, "instruments: %d\n", song.instrumentCount);
+    std::fprintf(out, "frequencies: %s\n",
+                 (song.songFlags & linearFrequencies) ? "linear" : "Amiga");
+    std::fprintf(out, "duration:    %s%s\n", duration(written, options.rate).c_str(),
                 options.seconds != 0 ? " (as asked)"
                 : watch.ended        ? " (once through)"
                                      : " (20-minute limit; the song did not come back round)");
@@ -344,11 +353,16 @@ int main(int argc, char** argv) {
         songFree(song);
         return error;
     }
+    // An interrupted render leaves no temporary file.
+    removeOnInterrupt(wav.output, -1);
     uint64_t written = renderSong(*song, options, wav);
-    printSummary(name, *song, options, written);
-    songFree(song);
-    if (!wavFinish(wav)) {
+    const bool finished = wavFinish(wav);
+    keepOnInterrupt();
+    if (!finished) {
+        songFree(song);
         return cannotWrite(options.output);
     }
+    printSummary(name, *song, options, written);
+    songFree(song);
     return 0;
 }
