@@ -345,6 +345,9 @@ TEST_F(Xmrender, BadArguments) {
         song + " " + out + " --seconds 0",
         song + " " + out + " --seconds -2",
         song + " " + out + " --seconds abc",
+        song + " " + out + " --seconds 1e-9",  // not one frame
+        song + " " + out + " --seconds 0x10",
+        song + " " + out + " --rate 0xAC44",
         song + " " + out + " --rate 100",
         song + " " + out + " --rate 44100.5",
         song + " " + out + " --loud",

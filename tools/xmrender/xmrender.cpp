@@ -50,7 +50,12 @@ int badArguments(const char* message) {
     return 2;
 }
 
+// A decimal number: digits with an optional point and exponent, not the
+// hexadecimal, infinite or not-a-number values strtod also takes.
 bool parseNumber(const char* text, double& value) {
+    if (std::strspn(text, "0123456789.eE+-") != std::strlen(text)) {
+        return false;
+    }
     char* end = nullptr;
     errno = 0;
     value = std::strtod(text, &end);
@@ -102,6 +107,9 @@ int parseArguments(int argc, char** argv, Options& options) {
         options.input = positional[0];
     }
     options.output = positional.back();
+    if (options.seconds != 0 && options.seconds * options.rate < 1) {
+        return badArguments("--seconds must give at least one frame at the rate");
+    }
     if (!options.embedded && sameFile(options.input, options.output)) {
         std::fprintf(stderr, "xmrender: %s is the module itself; name another OUT.wav\n",
                      options.output.c_str());
