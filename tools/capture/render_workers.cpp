@@ -37,7 +37,16 @@ void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint
     }
 }
 
+// Closes every descriptor a worker inherited but its output and the
+// standard ones: another worker's pipe or an encoder's input held open here
+// would keep its reader from seeing the end until this worker ended.
+void closeInherited(int out) {
+    if (out > 3) close_range(3, static_cast<unsigned>(out) - 1, 0);
+    close_range(static_cast<unsigned>(out) + 1, ~0U, 0);
+}
+
 [[noreturn]] void runWorker(const WorkerPlan& plan, int32_t index, int out) {
+    closeInherited(out);
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
@@ -92,11 +101,7 @@ bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::str
         }
         if (!plan.pngFiles) fcntl(ends[1], F_SETPIPE_SZ, pipeBytes);
         const pid_t pid = fork();
-        if (pid == 0) {
-            for (int earlier : workers.pipes) close(earlier);
-            close(ends[0]);
-            runWorker(plan, i, ends[1]);
-        }
+        if (pid == 0) runWorker(plan, i, ends[1]);
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
