@@ -61,6 +61,8 @@ def compare_ticks(args, out):
         command += ["--language", str(args.language)]
     if args.antialias is not None:
         command += ["--antialias", str(args.antialias)]
+    if args.all_pages:
+        command += ["--all-pages"]
     subprocess.run(command + ["--out", out], check=True, env=without_display())
     ok = True
     for tick in args.ticks.split(","):
@@ -87,6 +89,7 @@ def main():
     parser.add_argument("--ticks", help="comma-separated ticks, with --capture")
     parser.add_argument("--language", type=int)
     parser.add_argument("--antialias", type=int)
+    parser.add_argument("--all-pages", action="store_true", help="capture the whole invitation")
     parser.add_argument("--tolerance", type=int, default=64)
     parser.add_argument("--max-fraction", type=float, default=0.002)
     parser.add_argument("--update", action="store_true")

@@ -23,7 +23,10 @@ class FrameTest : public ::testing::Test {
         startupAfterWindow();
     }
     static void TearDownTestSuite() { releaseAssets(); }
-    void SetUp() override { settings.loop = 0; }
+    void SetUp() override {
+        settings.loop = 0;
+        settings.allPages = 0;
+    }
 };
 
 struct FrameCase {
@@ -57,6 +60,42 @@ TEST_F(FrameTest, StateMachine) {
         EXPECT_EQ(tickClock.totalTicks, c.totalAfter);
         EXPECT_EQ(tickClock.pageTicks, c.pageTicksAfter);
     }
+}
+
+// The whole invitation: pages of 1850, 3800, 1900, 3100 and 2000 ticks.
+TEST_F(FrameTest, AllPagesStateMachine) {
+    const FrameCase cases[] = {
+        {"not started: page 1 at tick 0", 0, -1, 555, 77, 0, true, 1, 0, 0},
+        {"last tick of page 1", 0, 1, 1849, 1849, 0, true, 1, 1849, 1849},
+        {"first tick of page 2", 0, 1, 1850, 1850, 0, true, 2, 1850, 0},
+        {"a late pass keeps the ticks it overshot", 0, 1, 1855, 1855, 0, true, 2, 1855, 5},
+        {"last tick of page 2", 0, 2, 5649, 3799, 0, true, 2, 5649, 3799},
+        {"first tick of page 3", 0, 2, 5650, 3800, 0, true, 3, 5650, 0},
+        {"a pass late by a whole page", 0, 1, 5653, 5653, 0, true, 3, 5653, 3},
+        {"first tick of page 4", 0, 3, 7550, 1900, 0, true, 4, 7550, 0},
+        {"first tick of page 5", 0, 4, 10650, 3100, 0, true, 5, 10650, 0},
+        {"last tick of page 5", 0, 5, 12649, 1999, 0, true, 5, 12649, 1999},
+        {"finished after page 5: nothing drawn", 0, 5, 12650, 2000, 1, false, 6, 12650, 0},
+        {"finished stays finished", 0, 6, 12700, 50, 1, false, 6, 12700, 50},
+        {"finished with loop: back to not started", 1, 5, 12650, 2000, 1, false, -1, 12650, 0},
+        {"not started again: page 1", 1, -1, 12650, 0, 0, true, 1, 0, 0},
+    };
+    settings.allPages = 1;
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.loop = c.loop;
+        currentPage = c.pageBefore;
+        tickClock.totalTicks = c.totalBefore;
+        tickClock.pageTicks = c.pageTicksBefore;
+        const int32_t swapsBefore = offscreen::record.swaps;
+        EXPECT_EQ(drawFrame(mainDeviceContext, 1), c.result);
+        EXPECT_EQ(offscreen::record.swaps - swapsBefore, c.swapped ? 1 : 0);
+        EXPECT_EQ(currentPage, c.pageAfter);
+        EXPECT_EQ(tickClock.totalTicks, c.totalAfter);
+        EXPECT_EQ(tickClock.pageTicks, c.pageTicksAfter);
+    }
+    settings.allPages = 0;
+    EXPECT_EQ(runLength(), runTickLimit);
 }
 
 TEST_F(FrameTest, WindowProcedureHandlesEscapeAndDestroyOnly) {

@@ -130,6 +130,22 @@ TEST_F(RunTest, LoopingStartsThePictureOverUntilEscape) {
     EXPECT_EXIT(runScript(), ExitedWithCode(27), "passes=450 swaps=450 ");
 }
 
+TEST_F(RunTest, TheWholeInvitationEndsAfterPageFiveWithZero) {
+    // 12,650 ticks: 1265 drawn passes of 10 ticks, then the finishing pass.
+    script.runSettings.allPages = 1;
+    EXPECT_EXIT(runScript(), ExitedWithCode(0), "passes=1266 swaps=1267 first=0 restores=1 cursor=1");
+}
+
+TEST_F(RunTest, TheWholeInvitationLoopsUntilEscape) {
+    // Pass 1266 finishes the invitation and draws nothing; the next starts
+    // page 1 again.
+    script.runSettings.allPages = 1;
+    script.runSettings.loop = 1;
+    script.messagePass = 1300;
+    script.message = {nullptr, platform::wmKeyDown, platform::vkEscape, 0};
+    EXPECT_EXIT(runScript(), ExitedWithCode(27), "passes=1300 swaps=1301 ");
+}
+
 TEST_F(RunTest, FullScreenTakesTheFirstDepthTheDriverAccepts) {
     script.runSettings.fullScreen = 1;
     script.messagePass = 5;
