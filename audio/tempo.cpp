@@ -14,6 +14,6 @@ constexpr float msScale = 0.001f;
 
 void audioSetBpm(Song& song, int32_t bpm) {
     song.bpm = bpm;
-    double seconds = 1000.0 / (bpm * static_cast<double>(bpmScale));
-    song.samplesPerTick = truncToInt32(seconds * audioOutput.rate * static_cast<double>(msScale));
+    const double msPerTick = 1000.0 / (bpm * static_cast<double>(bpmScale));
+    song.samplesPerTick = truncToInt32(msPerTick * audioOutput.rate * static_cast<double>(msScale));
 }
