@@ -12,7 +12,7 @@ void audioConfigure(int32_t rate) {
     ring.blockFrames = (rate * 20 / 1000 + 3) & ~3;
     ring.ringFrames = (bufferMs / 20) * ring.blockFrames * 2;
     ring.blockCount = ring.ringFrames / ring.blockFrames;
-    out.rampLength = rate * 128 / 44100;
+    out.rampLength = rate * 128 / outputRate;
     out.invRampLength = static_cast<float>(1.0 / out.rampLength);
     for (Voice& voice : voices) {
         voice = Voice{};

@@ -8,6 +8,10 @@
 
 struct Song;
 
+// The rate the intro plays at (and the capture tool's soundtrack, and
+// xmrender's default): the rate at which the volume ramp is 128 frames long.
+constexpr int32_t outputRate = 44100;
+
 // What was mixed into one block: where the song stood at the block's end.
 // The streaming thread rewrites entries while the main thread reads the one
 // at reportBlock. Order and row share one word, so a reader takes both from
@@ -33,7 +37,7 @@ struct BlockRing {
 struct AudioOutput {
     int32_t rate;         // Hz
     float invRate;        // 1 / rate
-    int32_t rampLength;   // volume ramp in frames: rate x 128 / 44100
+    int32_t rampLength;   // volume ramp in frames: rate x 128 / outputRate
     float invRampLength;  // 1 / rampLength
     BlockRing ring;
     Song* song;  // being played; null when stopped

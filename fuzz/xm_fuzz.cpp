@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t rate = 44100;
+constexpr int32_t rate = outputRate;
 constexpr size_t maxModuleBytes = 64 << 20;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "assets/images.h"
 #include "assets/scene.h"
 #include "audio/device.h"
+#include "audio/output.h"
 #include "audio/stream.h"
 #include "data/embedded.h"
 #include "data/invitation_length.h"
@@ -140,7 +141,7 @@ void releaseAssets() {
 }
 
 void startupSound() {
-    if (!audioOpen(44100)) {
+    if (!audioOpen(outputRate)) {
         std::exit(0);
     }
     songHandle = songLoad();

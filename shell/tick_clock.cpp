@@ -7,7 +7,7 @@
 TickClock tickClock;
 
 int64_t tickLength(int64_t frequency) {
-    return static_cast<int64_t>(static_cast<double>(frequency) * (1.0 / 70.0));
+    return static_cast<int64_t>(static_cast<double>(frequency) * (1.0 / tickRate));
 }
 
 uint32_t tickClockStart() {
@@ -22,7 +22,8 @@ uint32_t tickClockStart() {
 
 static double elapsedTicks(int64_t now) {
     const int64_t counts = now - tickClock.reference;
-    return static_cast<double>(counts) * 70.0 / static_cast<double>(tickClock.frequency);
+    return static_cast<double>(counts) * static_cast<double>(tickRate) /
+           static_cast<double>(tickClock.frequency);
 }
 
 void tickClockUpdate() {

@@ -1,10 +1,8 @@
 // The intro's only window and its OpenGL context.
 #pragma once
 
+#include "platform/picture_size.h"
 #include "platform/platform.h"
-
-constexpr int32_t pictureWidth = 640;
-constexpr int32_t pictureHeight = 480;
 
 extern const char windowClassName[];
 extern const char windowTitle[];

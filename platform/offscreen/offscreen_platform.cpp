@@ -11,6 +11,7 @@
 
 #include "platform/emulated_messages.h"
 #include "platform/offscreen/offscreen_control.h"
+#include "platform/picture_size.h"
 #include "platform/thread_start.h"
 
 namespace offscreen {
@@ -27,8 +28,8 @@ void reset() {
 
 namespace {
 
-constexpr int32_t bufferWidth = 640;
-constexpr int32_t bufferHeight = 480;
+constexpr int32_t bufferWidth = pictureWidth;
+constexpr int32_t bufferHeight = pictureHeight;
 
 platform::WindowProc registeredProc = nullptr;
 platform::emulated::WindowRecord windowState;

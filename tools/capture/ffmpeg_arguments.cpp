@@ -1,5 +1,6 @@
 #include "tools/capture/ffmpeg_arguments.h"
 
+#include "platform/picture_size.h"
 #include "tools/capture/soundtrack.h"
 #include "tools/capture/yuv_picture.h"
 
@@ -18,6 +19,11 @@ std::vector<std::string> common(const std::string& ffmpeg) {
 // or as an option.
 std::string fileUrl(const std::string& path) { return "file:" + path; }
 
+// The picture's size as ffmpeg's -video_size takes it.
+std::string videoSize() {
+    return std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight);
+}
+
 void append(std::vector<std::string>& to, std::initializer_list<std::string> more) {
     to.insert(to.end(), more);
 }
@@ -32,7 +38,7 @@ std::vector<std::string> segmentArguments(const std::string& ffmpeg, int32_t fps
     // that the segments join as they are.
     append(arguments, {
                           "-f",          "rawvideo",  "-pix_fmt",    sentPixelFormat,
-                          "-video_size", "640x480",   "-framerate",  std::to_string(fps),
+                          "-video_size", videoSize(), "-framerate",  std::to_string(fps),
                           "-i",          "pipe:0",    "-c:v",        "libx264",
                           "-preset",     videoPreset, "-crf",        "18",
                           "-pix_fmt",    "yuv420p",   "-threads",    std::to_string(threads),

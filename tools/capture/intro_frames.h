@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-// Bytes of one 640x480 RGB picture.
-constexpr size_t rgbPictureBytes = 640 * 480 * 3;
+#include "platform/picture_size.h"
+
+// Bytes of one RGB picture.
+constexpr size_t rgbPictureBytes = size_t{pictureWidth} * pictureHeight * 3;
 
 // The intro's start-up, silent and windowed, on the offscreen context, with
 // the settings in place (language, antialias and allPages as chosen; with

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/picture_size.h"
 #include "tools/capture/intro_frames.h"
 #include "tools/capture/pipe_io.h"
 #include "tools/capture/yuv_picture.h"
@@ -29,7 +30,7 @@ constexpr int pipeBytes = 1 << 20;
 void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint8_t>& rgb) {
     const std::string path = plan.directory + "/" + framePngName(frame);
     const std::string partial = plan.directory + "/." + framePngName(frame) + ".part";
-    if (!writeRgbPng(partial.c_str(), 640, 480, rgb.data()) ||
+    if (!writeRgbPng(partial.c_str(), pictureWidth, pictureHeight, rgb.data()) ||
         std::rename(partial.c_str(), path.c_str()) != 0) {
         const int error = errno;
         unlink(partial.c_str());

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
-constexpr int32_t soundtrackRate = 44100;
+#include "audio/output.h"
+
+constexpr int32_t soundtrackRate = outputRate;
 // As long as the run: 2000 ticks at 70 Hz, 28.57 s (1,260,000 frames); the
 // whole invitation's ticks with allPages.
 int64_t soundtrackFrames();

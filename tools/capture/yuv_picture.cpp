@@ -8,8 +8,8 @@ extern "C" {
 
 namespace {
 
-constexpr int width = 640;
-constexpr int height = 480;
+constexpr int width = pictureWidth;
+constexpr int height = pictureHeight;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/picture_size.h"
 #include "tools/capture/intro_frames.h"
 
 struct SwsContext;
@@ -21,9 +22,9 @@ constexpr bool renderersConvert = true;
 constexpr bool renderersConvert = false;
 #endif
 
-// Bytes of one 640x480 yuv420p picture: the luma plane, then both chroma
-// planes at half the size each way.
-constexpr size_t yuvPictureBytes = 640 * 480 * 3 / 2;
+// Bytes of one yuv420p picture: the luma plane, then both chroma planes at
+// half the size each way.
+constexpr size_t yuvPictureBytes = size_t{pictureWidth} * pictureHeight * 3 / 2;
 // What the render processes hand the encoder: its pixel format and bytes.
 constexpr const char* sentPixelFormat = renderersConvert ? "yuv420p" : "rgb24";
 constexpr size_t sentPictureBytes = renderersConvert ? yuvPictureBytes : rgbPictureBytes;
@@ -31,5 +32,5 @@ constexpr size_t sentPictureBytes = renderersConvert ? yuvPictureBytes : rgbPict
 // False without the scaler.
 bool yuvConverterCreate(YuvConverter& converter);
 void yuvConverterFree(YuvConverter& converter);
-// rgb: 640x480, top row first; yuv: yuvPictureBytes.
+// rgb: the picture, top row first; yuv: yuvPictureBytes.
 void yuvFromRgb(YuvConverter& converter, const uint8_t* rgb, uint8_t* yuv);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t defaultRate = 44100;
+constexpr int32_t defaultRate = outputRate;
 constexpr int32_t minRate = 8000;
 constexpr int32_t maxRate = 192000;
 constexpr double maxOnceThroughSeconds = 20 * 60;
