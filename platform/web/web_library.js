@@ -230,6 +230,11 @@ mergeInto(LibraryManager.library, {
     if (!a.started) return;
     if (a.ctx.state === 'suspended' && !document.hidden) a.ctx.resume();
     a.start = a.ctx.currentTime + 0.05;
+    // Both clocks at one moment, in seconds: they differ by the same amount
+    // all through a run that pauses and goes on in step.
+    invtro.page().clocks = function() {
+      return { play: invtro.nowMs() / 1000, sound: a.started ? a.played() / a.rate : -1 };
+    };
     a.pump();
   },
 
