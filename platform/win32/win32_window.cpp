@@ -13,9 +13,35 @@ namespace {
 
 platform::WindowProc registeredProc = nullptr;
 
+// The full-screen mode while it is the program's: set by changeDisplayMode,
+// given up by restoreDisplayMode at shutdown.
+DEVMODEA fullScreenMode = {};
+bool fullScreenHeld = false;
+// The desktop has its own mode back while another program has the focus.
+bool desktopGivenBack = false;
+
+// What full-screen programs do on Windows: when another program takes the
+// focus (Alt+Tab, the Windows key), the window is minimised and the desktop
+// gets its own mode back; when the window has the focus again, 640x480 is
+// set again. The run's ticks go on meanwhile.
+void followActivation(HWND window, bool active) {
+    if (!fullScreenHeld) return;
+    // The flag changes first: the calls send messages of their own.
+    if (!active && !desktopGivenBack) {
+        desktopGivenBack = true;
+        ::ShowWindow(window, SW_SHOWMINNOACTIVE);
+        ::ChangeDisplaySettingsA(nullptr, 0);
+    } else if (active && desktopGivenBack) {
+        desktopGivenBack = false;
+        ::ChangeDisplaySettingsA(&fullScreenMode, CDS_FULLSCREEN);
+        ::ShowWindow(window, SW_RESTORE);
+    }
+}
+
 // Windows calls window procedures as CALLBACK functions returning LRESULT;
 // the seam's procedure is a plain function, so the class registers this.
 LRESULT CALLBACK windowProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATEAPP) followActivation(window, wParam != FALSE);
     if (registeredProc == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
     return registeredProc(window, message, wParam, lParam);
 }
@@ -65,10 +91,16 @@ bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
     mode.dmPelsWidth = static_cast<DWORD>(width);
     mode.dmPelsHeight = static_cast<DWORD>(height);
     mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
-    return ::ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+    if (::ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return false;
+    fullScreenMode = mode;
+    fullScreenHeld = true;
+    return true;
 }
 
-void restoreDisplayMode() { ::ChangeDisplaySettingsA(nullptr, 0); }
+void restoreDisplayMode() {
+    fullScreenHeld = false;
+    ::ChangeDisplaySettingsA(nullptr, 0);
+}
 
 void showCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 

@@ -8,6 +8,10 @@
 #   full-screen  the full-screen silent intro sets the 640x480 mode and fills
 #              the screen with the picture, and Esc ends it with 27; where no
 #              640x480 mode can be set it ends at once with -1 (255)
+#   focus      the full-screen silent intro, in a virtual desktop of
+#              1024x768, gives the desktop its mode back and minimises when
+#              another program takes the focus, sets 640x480 again and
+#              shows the picture when it has the focus back, and runs on
 #   picture    its window at about tick 1000 shows what invtro-capture draws
 #   sound      what WinMM played is xmrender --embedded, bit for bit
 #   xmrender   xmrender.exe renders the embedded song and the corpus as the
@@ -84,6 +88,19 @@ keys_to_window() {
     end=$(date +%s)
 }
 
+# Whether a grab of 640x480 shows the picture (the rings and text lit).
+shows_picture() {
+    $python - "$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+screen = np.asarray(Image.open(sys.argv[1]).convert("L"))
+lit = np.count_nonzero(screen > 96) / screen.size
+print("screen %dx%d, %.1f%% lit" % (screen.shape[1], screen.shape[0], 100 * lit))
+sys.exit(0 if screen.shape == (480, 640) and lit > 0.01 else 1)
+PY
+}
+
 case $mode in
 full-run)
     start_xvfb
@@ -116,15 +133,7 @@ full-screen)
         fail "no window appeared"
     sleep 4
     import -window root "$work/screen.png"
-    $python - "$work/screen.png" <<'PY' || fail "the screen does not show the picture"
-import sys
-import numpy as np
-from PIL import Image
-screen = np.asarray(Image.open(sys.argv[1]).convert("L"))
-lit = np.count_nonzero(screen > 96) / screen.size
-print("screen %dx%d, %.1f%% lit" % (screen.shape[1], screen.shape[0], 100 * lit))
-sys.exit(0 if screen.shape == (480, 640) and lit > 0.01 else 1)
-PY
+    shows_picture "$work/screen.png" || fail "the screen does not show the picture"
     xdotool key Escape
     timeout 20 tail --pid=$pid -f /dev/null || fail "the intro did not end after Esc"
     wait $pid
@@ -138,6 +147,37 @@ PY
     run_exe 60 "$win/variants/invtro-full-screen-silent.exe"
     echo "status $status without a 640x480 mode"
     [ "$status" -eq 255 ] || fail "exit status $status, expected 255"
+    ;;
+focus)
+    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    start_xvfb 1024x768
+    start_wine
+    # Wine's virtual desktop has the modes of a real screen: the desktop's
+    # own, 1024x768, and 640x480 among the smaller ones.
+    desktop=/desktop=intro,1024x768
+    wine explorer $desktop "$win/variants/invtro-full-screen-silent.exe" &
+    pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
+        fail "no window appeared"
+    sleep 2
+    # The helper is started in the same desktop, which answers at once; its
+    # report comes when it ends.
+    wine explorer $desktop "$win/variants/focus-helper.exe" >"$work/focus.txt"
+    for _ in $(seq 300); do
+        [ "$(grep -c : "$work/focus.txt")" -ge 2 ] && break
+        grep -q "no intro" "$work/focus.txt" && break
+        sleep 0.2
+    done
+    tr -d '\r' <"$work/focus.txt"
+    grep -q "taken: mode 1024x768 iconic 1" "$work/focus.txt" ||
+        fail "the desktop's mode did not come back, or the window stayed, on focus loss"
+    grep -q "given: mode 640x480 iconic 0" "$work/focus.txt" ||
+        fail "640x480 was not set again, or the window stayed minimised, on return"
+    sleep 1
+    import -window root -crop 640x480+0+0 "$work/screen.png"
+    shows_picture "$work/screen.png" || fail "the screen does not show the picture on return"
+    # The run goes on to its end by itself.
+    timeout 90 tail --pid=$pid -f /dev/null || fail "the intro did not end after its run"
     ;;
 picture)
     [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
