@@ -147,6 +147,27 @@ class VideoTest(CaptureCase):
 
 @unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"),
                      "ffmpeg and ffprobe are not installed")
+class AllPagesVideoTest(CaptureCase):
+    # The whole invitation, 12,650 ticks (180.71 s), at 2 fps: 362 frames.
+    def test_video_and_soundtrack_last_the_whole_invitation(self):
+        out = self.path("invitation.mp4")
+        made = capture("--all-pages", "--video", out, "--fps", "2", "--language", "2",
+                       TMPDIR=self.dir)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.assertIn("362 frames at 2 fps and 180.71 s of sound", made.stderr)
+        streams = json.loads(subprocess.run(
+            ["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+             "stream=codec_type,nb_read_frames,duration", "-of", "json", out],
+            capture_output=True, text=True, check=True).stdout)["streams"]
+        self.assertEqual([s["codec_type"] for s in streams], ["video", "audio"])
+        video, audio = streams
+        self.assertEqual(int(video["nb_read_frames"]), 362)
+        self.assertAlmostEqual(float(video["duration"]), 362 / 2, delta=0.01)
+        self.assertAlmostEqual(float(audio["duration"]), 12650 / 70, delta=0.03)
+
+
+@unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"),
+                     "ffmpeg and ffprobe are not installed")
 class VideoOutputTest(CaptureCase):
     def test_any_name_is_a_file_and_what_it_names_is_written(self):
         # Relative names that ffmpeg would read as a protocol or an option;
@@ -270,6 +291,8 @@ class ErrorTest(CaptureCase):
             ["--frames", self.out, "--antialias", "2"],
             ["--ticks", "0", "--out", self.out, "--fps", "30"],
             ["--frames", self.out, "--colour"],
+            ["--ticks", "2000", "--out", self.out],
+            ["--ticks", "12650", "--out", self.out, "--all-pages"],
             [],
         ]
         for args in cases:
