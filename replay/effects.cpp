@@ -12,9 +12,24 @@ namespace {
 // pi / 64, as the single-precision constant it is kept in.
 constexpr float oscillatorScale = 0.049087375f;
 
+// The top of a channel's and the song's volume.
+constexpr int32_t topVolume = 64;
+// The lowest period 1xx slides up to.
+constexpr int32_t lowestPeriod = 56;
+
 int32_t sineWave(int32_t position) {
     return static_cast<int32_t>(
         std::fabs(std::sin(2 * static_cast<double>(oscillatorScale) * position)) * 256);
+}
+
+// The vibrato's and the tremolo's position moves on by the speed, round the
+// 64 steps of their wave, -32..31.
+void oscillatorStep(int8_t& position, uint8_t speed) {
+    int32_t moved = position + speed;
+    if (moved > 31) {
+        moved -= 64;
+    }
+    position = static_cast<int8_t>(moved);
 }
 
 // A slide by a parameter's two nibbles: a nonzero x raises the value by x,
@@ -34,14 +49,14 @@ void slideByNibbles(int32_t& value, uint8_t parameter, int32_t highest) {
 }
 
 void volumeSlide(Channel& channel) {
-    slideByNibbles(channel.volume, channel.volumeSlideMemory, 64);
+    slideByNibbles(channel.volume, channel.volumeSlideMemory, topVolume);
     channel.updateFlags |= updVolume;
 }
 
 void volumeUp(Channel& channel, int32_t amount) {
     channel.volume += amount;
-    if (channel.volume > 64) {
-        channel.volume = 64;
+    if (channel.volume > topVolume) {
+        channel.volume = topVolume;
     }
     channel.updateFlags |= updVolume;
 }
@@ -54,17 +69,9 @@ void volumeDown(Channel& channel, int32_t amount) {
     channel.updateFlags |= updVolume;
 }
 
-void vibratoAdvance(Channel& channel) {
-    int32_t pos = channel.vibratoPos + channel.vibratoSpeed;
-    if (pos > 31) {
-        pos -= 64;
-    }
-    channel.vibratoPos = static_cast<int8_t>(pos);
-}
-
 void vibratoStep(Channel& channel) {
     vibratoApply(channel);
-    vibratoAdvance(channel);
+    oscillatorStep(channel.vibratoPos, channel.vibratoSpeed);
 }
 
 // 0xy on the later ticks; 000 is no arpeggio.
@@ -94,60 +101,24 @@ void arpeggioTick(const Song& song, Channel& channel, const Sample& sample, uint
     channel.updateFlags |= updFrequency;
 }
 
+// R's volume modes x: the volume becomes volume x multiply / divide + add,
+// held to 0..topVolume. Mode 0 leaves it as it is, unclamped.
+struct RetrigVolumeMode {
+    int32_t multiply, divide, add;
+};
+constexpr RetrigVolumeMode retrigVolumeModes[16] = {
+    {1, 1, 0}, {1, 1, -1}, {1, 1, -2}, {1, 1, -4}, {1, 1, -8}, {1, 1, -16}, {2, 3, 0}, {1, 2, 0},
+    {1, 1, 0}, {1, 1, 1},  {1, 1, 2},  {1, 1, 4},  {1, 1, 8},  {1, 1, 16},  {3, 2, 0}, {2, 1, 0},
+};
+
 void multiRetrigTick(Channel& channel) {
-    int32_t v = channel.volume;
-    uint8_t mode = channel.retrigVolumeMode;
-    switch (mode) {
-        case 1:
-            v -= 1;
-            break;
-        case 2:
-            v -= 2;
-            break;
-        case 3:
-            v -= 4;
-            break;
-        case 4:
-            v -= 8;
-            break;
-        case 5:
-            v -= 16;
-            break;
-        case 6:
-            v = 2 * v / 3;
-            break;
-        case 7:
-            v = v / 2;
-            break;
-        case 9:
-            v += 1;
-            break;
-        case 10:
-            v += 2;
-            break;
-        case 11:
-            v += 4;
-            break;
-        case 12:
-            v += 8;
-            break;
-        case 13:
-            v += 16;
-            break;
-        case 14:
-            v = 3 * v / 2;
-            break;
-        case 15:
-            v = 2 * v;
-            break;
-        default:
-            break;
-    }
+    const uint8_t mode = channel.retrigVolumeMode;
     if (mode >= 1 && mode <= 15) {
-        v = v < 0 ? 0 : (v > 64 ? 64 : v);
+        const RetrigVolumeMode& change = retrigVolumeModes[mode];
+        const int32_t v = channel.volume * change.multiply / change.divide + change.add;
+        channel.volume = v < 0 ? 0 : (v > topVolume ? topVolume : v);
         channel.updateFlags |= updVolume;
     }
-    channel.volume = v;
     channel.updateFlags |= updRestart;
 }
 
@@ -161,23 +132,23 @@ void panningNudge(Channel& channel, int32_t amount) {
 void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
     uint8_t y = volumeByte & 15;
     switch (volumeByte >> 4) {
-        case 0x6:
+        case volumeColumnSlideDown:
             volumeDown(channel, y);
             break;
-        case 0x7:
+        case volumeColumnSlideUp:
             volumeUp(channel, y);
             break;
-        case 0xB:
+        case volumeColumnVibrato:
             channel.vibratoDepth = y;
             vibratoStep(channel);
             break;
-        case 0xD:
+        case volumeColumnPanLeft:
             panningNudge(channel, -y);
             break;
-        case 0xE:
+        case volumeColumnPanRight:
             panningNudge(channel, y);
             break;
-        case 0xF:
+        case volumeColumnTonePorta:
             tonePortaStep(channel);
             break;
         default:
@@ -186,12 +157,12 @@ void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
 }
 
 // 1xx and 2xx on the later ticks: the period moves by 4 x the memory, and
-// the vibrato's offset is dropped. Up it is held at 56 at the least; down it
+// the vibrato's offset is dropped. Up it is held at lowestPeriod at the least; down it
 // has no limit.
 void portaUpTick(Channel& channel) {
     channel.period -= 4 * channel.portaUpMemory;
-    if (channel.period < 56) {
-        channel.period = 56;
+    if (channel.period < lowestPeriod) {
+        channel.period = lowestPeriod;
     }
     channel.periodDelta = 0;
     channel.updateFlags |= updFrequency;
@@ -238,7 +209,7 @@ void effectTick(Song& song, Channel& channel, const Sample& sample, uint8_t effe
         case effectVolumeSlide:
             return volumeSlide(channel);
         case effectGlobalVolumeSlide:
-            return slideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
+            return slideByNibbles(song.globalVolume, song.globalVolumeSlide, topVolume);
         case effectPanningSlide:
             return panningSlideTick(channel);
         case effectMultiRetrig:
@@ -284,9 +255,9 @@ void setPanning(Channel& channel, uint8_t parameter) {
     channel.updateFlags |= updPanning;
 }
 
-// C and G: the channel's or the song's volume, at most 64.
+// C and G: the channel's or the song's volume, at most topVolume.
 void setVolume(Channel& channel, int32_t& volume, uint8_t parameter) {
-    volume = parameter > 64 ? 64 : parameter;
+    volume = parameter > topVolume ? topVolume : parameter;
     channel.updateFlags |= updVolume;
 }
 
@@ -352,31 +323,31 @@ void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
         return;
     }
     switch (volumeByte >> 4) {
-        case 0x6:
-        case 0x8:
+        case volumeColumnSlideDown:
+        case volumeColumnFineDown:
             volumeDown(channel, y);
             break;
-        case 0x7:
-        case 0x9:
+        case volumeColumnSlideUp:
+        case volumeColumnFineUp:
             volumeUp(channel, y);
             break;
-        case 0xA:
+        case volumeColumnVibratoSpeed:
             channel.vibratoSpeed = y;
             break;
-        case 0xB:
+        case volumeColumnVibrato:
             channel.vibratoDepth = y;
             break;
-        case 0xC:
+        case volumeColumnSetPanning:
             channel.panning = 16 * y;
             channel.updateFlags |= updPanning;
             break;
-        case 0xD:
+        case volumeColumnPanLeft:
             panningNudge(channel, -y);
             break;
-        case 0xE:
+        case volumeColumnPanRight:
             panningNudge(channel, y);
             break;
-        case 0xF:
+        case volumeColumnTonePorta:
             if (y != 0) {
                 channel.portaSpeed = static_cast<uint8_t>(16 * y);
             }
@@ -483,8 +454,8 @@ void tremoloStep(Channel& channel) {
     int32_t w = sineWave(channel.tremoloPos);
     int32_t delta = (channel.tremoloDepth * w) >> 6;
     if (channel.tremoloPos >= 0) {
-        if (channel.volume + delta > 64) {
-            delta = 64 - channel.volume;
+        if (channel.volume + delta > topVolume) {
+            delta = topVolume - channel.volume;
         }
     } else {
         if (delta > channel.volume) {
@@ -493,11 +464,7 @@ void tremoloStep(Channel& channel) {
         delta = -delta;
     }
     channel.volumeDelta = delta;
-    int32_t pos = channel.tremoloPos + channel.tremoloSpeed;
-    if (pos > 31) {
-        pos -= 64;
-    }
-    channel.tremoloPos = static_cast<int8_t>(pos);
+    oscillatorStep(channel.tremoloPos, channel.tremoloSpeed);
     channel.updateFlags |= updVolume;
 }
 
