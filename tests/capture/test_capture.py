@@ -267,7 +267,7 @@ class ErrorTest(CaptureCase):
             f.write("a file where a directory should be")
 
     def capture(self, *args, **env):
-        return capture(*args, TMPDIR=self.scratch, **env)
+        return capture(*args, **{"TMPDIR": self.scratch, **env})
 
     def assertFailsLeavingNothing(self, run, status, *phrases):
         self.assertEqual(run.returncode, status, run.stderr)
@@ -306,14 +306,18 @@ class ErrorTest(CaptureCase):
         self.assertFailsLeavingNothing(run, 1, "ffmpeg", "--frames")
 
     def test_unwritable_outputs(self):
+        video = ["--video", self.path("out", "intro.mp4")]
         cases = [
-            (["--video", self.path("file", "intro.mp4")], "cannot write"),
-            (["--video", self.out], "is a directory"),
-            (["--frames", self.path("file", "frames")], "cannot create"),
+            (["--video", self.path("file", "intro.mp4")], {}, "cannot write"),
+            (["--video", self.out], {}, "is a directory"),
+            (["--frames", self.path("file", "frames")], {}, "cannot create"),
+            # the segments' directory
+            (video, {"TMPDIR": self.path("file")}, "cannot make a directory"),
         ]
-        for args, phrase in cases:
-            with self.subTest(args=args):
-                self.assertFailsLeavingNothing(self.capture(*args, "--jobs", "2"), 1, phrase)
+        for args, env, phrase in cases:
+            with self.subTest(args=args, env=env):
+                self.assertFailsLeavingNothing(self.capture(*args, "--jobs", "2", **env), 1,
+                                               phrase)
 
     def test_ffmpeg_failing_midway_gives_its_last_message(self):
         cases = [

@@ -2,10 +2,13 @@
 # Times invtro-capture --video of the whole run (60 fps unless the extra
 # arguments say otherwise) side by side with one ffmpeg encoding the same
 # pictures and soundtrack with the capture's settings from files, as the
-# capture did before it encoded in segments. Prints each run's times, the
-# capture's ratio to the run's real time of 2000 ticks at 70 Hz (28.57 s)
-# and to the one ffmpeg's time, and the medians; the targets are 10x real
-# time and at most half the one ffmpeg's time.
+# capture did before it encoded in segments: given the pictures as they are
+# drawn (RGB, which that ffmpeg turns into yuv420p itself) and given them
+# already turned (as the render processes hand them on). Prints each run's
+# times, the capture's speed against the run's real time of 2000 ticks at
+# 70 Hz (28.57 s), its time over each ffmpeg's, and the medians; the targets
+# are 10x real time and at most half the time of one ffmpeg given the drawn
+# pictures.
 #   tools/capture/time_capture.sh [BUILD_DIR] [RUNS] [-- extra invtro-capture arguments]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,23 +29,24 @@ for ((i = 0; i + 1 < ${#args[@]}; ++i)); do
     [ "${args[i]}" = "--fps" ] && fps=${args[i + 1]}
 done
 
-# The pictures as the render processes hand them on (ffmpeg's own
-# conversion of the PNG frames to yuv420p is the one they use) and the
-# soundtrack, once, before the timing.
+# The pictures as drawn, the same turned into yuv420p (ffmpeg's own
+# conversion, which the render processes make too) and the soundtrack, once,
+# before the timing.
 env -u DISPLAY "$capture" --frames "$work/frames" "$@" 2>/dev/null
 ffmpeg -hide_banner -nostdin -loglevel error -framerate "$fps" -i "$work/frames/frame-%05d.png" \
-    -pix_fmt yuv420p -f rawvideo "$work/pictures.yuv"
+    -pix_fmt rgb24 -f rawvideo "$work/pictures.rgb" -pix_fmt yuv420p -f rawvideo "$work/pictures.yuv"
 frames=$(ls "$work/frames" | grep -c '^frame-')
 rm -f "$work"/frames/frame-*.png
 
-# One ffmpeg with the settings of tools/capture/ffmpeg_arguments.cpp; the
-# x264 settings written into both files are compared below.
+# One ffmpeg with the settings of tools/capture/ffmpeg_arguments.cpp, given
+# the pictures in the pixel format $1; the x264 settings written into the
+# files are compared below.
 one_ffmpeg() {
     ffmpeg -hide_banner -nostdin -nostats -loglevel error -y \
-        -f rawvideo -pix_fmt yuv420p -video_size 640x480 -framerate "$fps" -i "$work/pictures.yuv" \
+        -f rawvideo -pix_fmt "$1" -video_size 640x480 -framerate "$fps" -i "$work/pictures.$2" \
         -i "$work/frames/soundtrack.wav" -map 0:v:0 -map 1:a:0 \
         -c:v libx264 -preset superfast -crf 18 -pix_fmt yuv420p \
-        -c:a aac -aac_coder fast -b:a 192k -movflags +faststart -f mp4 "$work/one.mp4"
+        -c:a aac -aac_coder fast -b:a 192k -movflags +faststart -f mp4 "$work/one-$2.mp4"
 }
 
 seconds() {
@@ -56,11 +60,12 @@ seconds() {
 echo "cores $(nproc), load average $(cut -d' ' -f1-3 /proc/loadavg), $frames frames"
 for run in $(seq "$runs"); do
     c=$(seconds env -u DISPLAY "$capture" --video "$work/intro.mp4" "$@")
-    o=$(seconds one_ffmpeg)
-    echo "$c $o" >>"$work/times"
-    awk -v c="$c" -v o="$o" -v r="$run" 'BEGIN {
-        printf "run %d: capture %.2f s (%.1fx real time), one ffmpeg %.2f s, ratio %.2f\n",
-               r, c, (2000 / 70) / c, o, c / o }'
+    r=$(seconds one_ffmpeg rgb24 rgb)
+    y=$(seconds one_ffmpeg yuv420p yuv)
+    echo "$c $r $y" >>"$work/times"
+    awk -v c="$c" -v r="$r" -v y="$y" -v n="$run" 'BEGIN {
+        printf "run %d: capture %.2f s (%.1fx real time); one ffmpeg %.2f s from RGB, " \
+               "%.2f s from yuv420p; ratio %.2f, %.2f\n", n, c, (2000 / 70) / c, r, y, c / r, c / y }'
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -69,15 +74,18 @@ x264_settings() {
     grep -a -o 'x264 - core [^[:cntrl:]]*' "$1" | head -1 | tr ' ' '\n' |
         grep -v -e '^threads=' -e '^lookahead_threads=' -e '^sliced_threads='
 }
-if [ "$(x264_settings "$work/intro.mp4")" != "$(x264_settings "$work/one.mp4")" ]; then
+if [ "$(x264_settings "$work/intro.mp4")" != "$(x264_settings "$work/one-rgb.mp4")" ]; then
     echo "warning: the one ffmpeg's x264 settings differ from the capture's:" >&2
-    diff <(x264_settings "$work/intro.mp4") <(x264_settings "$work/one.mp4") >&2 || true
+    diff <(x264_settings "$work/intro.mp4") <(x264_settings "$work/one-rgb.mp4") >&2 || true
 fi
+cmp -s "$work/one-rgb.mp4" "$work/one-yuv.mp4" ||
+    echo "warning: ffmpeg's own conversion to yuv420p differs from the capture's" >&2
 
-sort -n -k1 "$work/times" | awk '{ c[NR] = $1 } END { print c[int((NR + 1) / 2)] }' >"$work/c"
-sort -n -k2 "$work/times" | awk '{ o[NR] = $2 } END { print o[int((NR + 1) / 2)] }' >"$work/o"
-awk -v c="$(cat "$work/c")" -v o="$(cat "$work/o")" -v bytes="$(stat -c %s "$work/intro.mp4")" '
-    BEGIN {
-        printf "median: capture %.2f s (%.1fx real time), one ffmpeg %.2f s, ratio %.2f; %.1f MB\n",
-               c, (2000 / 70) / c, o, c / o, bytes / 1e6
-    }'
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+c=$(awk '{ print $1 }' "$work/times" | median)
+r=$(awk '{ print $2 }' "$work/times" | median)
+y=$(awk '{ print $3 }' "$work/times" | median)
+awk -v c="$c" -v r="$r" -v y="$y" -v bytes="$(stat -c %s "$work/intro.mp4")" 'BEGIN {
+    printf "median: capture %.2f s (%.1fx real time); one ffmpeg %.2f s from RGB, %.2f s " \
+           "from yuv420p; ratio %.2f, %.2f; %.1f MB\n", c, (2000 / 70) / c, r, y, c / r, c / y,
+           bytes / 1e6 }'
