@@ -120,9 +120,11 @@ constexpr TextItem page3[] = {
     still(centred, 600, 700, 1000, "q", look(0.49f, 1, 1.6f, 0.025f, 20.0f), small, 0.0f, -0.3f),
     line(centred, 1000, 1100, 1300, "q", small, small, 0.0f, 0.0f, -0.3f, -0.2f),
     still(centred, 1300, 1400, 1400, "q", small, look(0.49f, 0, 0), 0.0f, -0.2f),
-    still(centred, 700, 800, 1000, "r", look(0.49f, 1, 1.6f, 0.025f, 20.0f), small, 0.0f, -0.45f),
-    line(centred, 1000, 1100, 1300, "r", small, small, 0.0f, 0.0f, -0.45f, -0.35f),
-    still(centred, 1300, 1400, 1400, "r", small, look(0.49f, 0, 0), 0.0f, -0.35f),
+    // The sentence's second half keeps the gap of the lines above it, as
+    // both halves move up together (at 0.15 their letters touched).
+    still(centred, 700, 800, 1000, "r", look(0.49f, 1, 1.6f, 0.025f, 20.0f), small, 0.0f, -0.5f),
+    line(centred, 1000, 1100, 1300, "r", small, small, 0.0f, 0.0f, -0.5f, -0.4f),
+    still(centred, 1300, 1400, 1400, "r", small, look(0.49f, 0, 0), 0.0f, -0.4f),
     line(centred, 1450, 1600, 1800, soundChip, look(0.7f, 100, 160), look(1.4f, 1, 1.6f), 0.0f,
          0.0f, -10.0f, -0.3f),
     still(centred, 1800, 1900, 1900, soundChip, look(1.4f, 1, 1.6f), look(1.4f, 0, 0), 0.0f, -0.3f),
