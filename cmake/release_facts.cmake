@@ -14,3 +14,8 @@ set(INVTRO_RELEASE_CODE brindle)
 set(INVTRO_RELEASE_MUSIC halvard)
 set(INVTRO_RELEASE_YEAR 2026)
 string(REPLACE "." "," INVTRO_RELEASE_VERSION_COMMAS "${INVTRO_RELEASE_VERSION},0")
+# The party release (cmake --build build-win32 --target release): the name
+# of its zip and video, and the tick its screenshot shows (the makers'
+# name, "presents:" and the competition's title, all settled).
+set(INVTRO_RELEASE_NAME korvane-tolvex-party-01-invitation)
+set(INVTRO_RELEASE_SCREENSHOT_TICK 1300)
