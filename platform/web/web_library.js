@@ -200,7 +200,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  invtro_audio_open__deps: ['$invtroAudio'],
+  invtro_audio_open__deps: ['$invtroAudio', '$invtro'],
   invtro_audio_open: function(rate) {
     var a = invtroAudio;
     try {
@@ -209,7 +209,10 @@ mergeInto(LibraryManager.library, {
         var AudioContextClass = window.AudioContext || window.webkitAudioContext;
         ctx = new AudioContextClass({sampleRate: rate});
       }
-      if (ctx.sampleRate !== rate) return 0;
+      if (ctx.sampleRate !== rate) {
+        invtro.page().audioTrouble = 'no sound at ' + rate + ' Hz';
+        return 0;
+      }
       a.ctx = ctx;
       a.rate = rate;
       return 1;
