@@ -16,4 +16,9 @@ void audioSetBpm(Song& song, int32_t bpm) {
     song.bpm = bpm;
     const double msPerTick = 1000.0 / (bpm * static_cast<double>(bpmScale));
     song.samplesPerTick = truncToInt32(msPerTick * audioOutput.rate * static_cast<double>(msScale));
+    // A file's tempo goes up to 32767, which at a low rate gives ticks of
+    // less than a frame; one of none would never end.
+    if (song.samplesPerTick < 1) {
+        song.samplesPerTick = 1;
+    }
 }

@@ -30,6 +30,15 @@ TEST(Playback, TempoToFramesPerTick) {
         audioSetBpm(song, bpm);
         ASSERT_EQ(song.samplesPerTick, static_cast<int32_t>(std::floor(2.5 * 44100 / bpm))) << bpm;
     }
+    // A file's tempo may be anything up to 32767: at 8000 Hz a tick of 2.5
+    // x 8000 / 20001 frames would be none, and the block filling would
+    // tick for ever without mixing a frame. A tick lasts a frame at least.
+    audioConfigure(8000);
+    for (const Case& c : {Case{20000, 1}, Case{20001, 1}, Case{32767, 1}, Case{19999, 1},
+                          Case{10000, 2}}) {
+        audioSetBpm(song, c.bpm);
+        EXPECT_EQ(song.samplesPerTick, c.frames) << c.bpm;
+    }
 }
 
 // A song whose ticks only count themselves, on a ring of its own.
@@ -119,6 +128,20 @@ TEST(Playback, TheReplayResetBindsZeroedChannels) {
     EXPECT_EQ(song.nextRow, -1);
     EXPECT_EQ(song.speed, 3);
     EXPECT_EQ(song.samplesPerTick, 882);
+}
+
+TEST(Playback, TheFastestTempoOfAFilePlaysAtTheLowestRate) {
+    fixture::ModuleDraft draft = audibleModule();
+    draft.bpm = 30000;
+    fixture::Player player(draft);
+    Song& song = *player.song;
+    audioConfigure(8000);
+    replayReset(song);
+    playbackPremix(song);  // it used to tick for ever
+    EXPECT_EQ(song.samplesPerTick, 1);
+    EXPECT_EQ(song.tickSamplesLeft, 0) << "every tick ended with its frame";
+    playbackRelease();
+    playbackReleasePcm();
 }
 
 TEST(Playback, TheStartPreMixesTheWholeRing) {
