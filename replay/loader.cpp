@@ -62,8 +62,16 @@ void freeFrames(int16_t* data) {
 bool loadHeader(Song& song, ModuleReader& in, int32_t& storedPatterns, std::string* reason) {
     uint8_t bytes[4 + 6 + 2 + 264];
     in.position = 60;
-    moduleRead(in, bytes, sizeof bytes);
+    moduleRead(in, bytes, 4);
     uint32_t headerSize = le32(bytes);
+    // The header ends where its size says: the bytes read past it (the
+    // order table's tail, which no order plays) are taken as they lie,
+    // and a file that ends among them is not cut short in its header.
+    const uint32_t inHeader = headerSize < sizeof bytes ? (headerSize > 4 ? headerSize : 4)
+                                                        : static_cast<uint32_t>(sizeof bytes);
+    moduleRead(in, bytes + 4, static_cast<int32_t>(inHeader - 4));
+    ModuleReader beyond = in;
+    moduleRead(beyond, bytes + inHeader, static_cast<int32_t>(sizeof bytes - inHeader));
     uint16_t songLength = le16(bytes + 4);
     uint16_t channelCount = le16(bytes + 8);
     song.restartOrder = static_cast<int16_t>(le16(bytes + 6));

@@ -334,6 +334,34 @@ ModuleDraft richModule() {
     return draft;
 }
 
+// A header may be shorter than the 276 bytes of a full order table: its
+// size field says where the patterns start. A small module with such a
+// header is complete, though its file ends before byte 336; cut inside its
+// header, it is not.
+TEST(Loader, AHeaderAsLongAsItsSizeSays) {
+    ModuleDraft draft;
+    draft.orders = {0, 1, 0, 1};
+    draft.patterns.assign(2, fixture::PatternDraft{});
+    std::vector<uint8_t> bytes = fixture::build(draft);
+    constexpr uint32_t headerSize = 20 + 4;
+    bytes.erase(bytes.begin() + 60 + headerSize, bytes.begin() + 60 + 276);
+    std::memcpy(bytes.data() + 60, &headerSize, 4);
+    ASSERT_LT(bytes.size(), 336u);
+    {
+        Loaded loaded(bytes);
+        ASSERT_NE(loaded.song, nullptr) << loaded.reason;
+        EXPECT_EQ(loaded.truncation, "");
+        EXPECT_EQ(loaded.song->songLength, 4);
+        EXPECT_EQ(std::vector<uint8_t>(loaded.song->orderTable, loaded.song->orderTable + 4),
+                  draft.orders);
+        EXPECT_EQ(loaded.song->patterns[1].rows, 64);
+    }
+    Loaded cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 60 + headerSize - 1));
+    ASSERT_NE(cut.song, nullptr) << cut.reason;
+    EXPECT_EQ(cut.truncation.rfind("the file ends at byte 83, inside the module header", 0), 0u)
+        << cut.truncation;
+}
+
 TEST(Loader, EveryCutLoadsWithItsMissingBytesZeroOrSaysWhyNot) {
     std::vector<uint8_t> whole = fixture::build(richModule());
     {
