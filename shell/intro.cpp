@@ -135,6 +135,13 @@ void startupAfterWindow() {
     buildFont();
 }
 
+void startupPicture(platform::Instance instance) {
+    std::srand(tickClockStart());
+    startupBeforeWindow();
+    createMainWindow(instance);
+    startupAfterWindow();
+}
+
 void releaseAssets() {
     releaseScene(scene);
     scene = nullptr;
@@ -158,10 +165,7 @@ void shutdownSound() {
 }
 
 int runIntro(platform::Instance instance) {
-    std::srand(tickClockStart());
-    startupBeforeWindow();
-    createMainWindow(instance);
-    startupAfterWindow();
+    startupPicture(instance);
     if (settings.sound == 1) {
         startupSound();
     }

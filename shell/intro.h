@@ -40,6 +40,11 @@ void startupBeforeWindow();
 // Start-up that needs the GL context: textures, display lists, the scene,
 // the language, the font.
 void startupAfterWindow();
+// The start-up of everything but the sound, in the intro's order: the tick
+// clock (seeding the random numbers), start-up before the window, the
+// window, start-up after it. The intro, the capture tool and the tests call
+// this one, so that their order cannot drift apart.
+void startupPicture(platform::Instance instance);
 // The scene and its material textures.
 void releaseAssets();
 

@@ -1,8 +1,6 @@
 // The frame state machine, on the offscreen context with the whole start-up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/offscreen/offscreen_control.h"
 #include "shell/intro.h"
 #include "shell/settings.h"
@@ -16,11 +14,8 @@ class FrameTest : public ::testing::Test {
     static void SetUpTestSuite() {
         offscreen::reset();
         settings = {0, 0, 0, 0, 0, 0};
-        std::srand(tickClockStart());
-        startupBeforeWindow();
         static int instance;
-        createMainWindow(&instance);
-        startupAfterWindow();
+        startupPicture(&instance);
     }
     static void TearDownTestSuite() { releaseAssets(); }
     void SetUp() override {

@@ -1,7 +1,5 @@
 #include "tools/capture/intro_frames.h"
 
-#include <cstdlib>
-
 #include "data/embedded.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "shell/intro.h"
@@ -14,11 +12,8 @@ void startIntroOffscreen() {
     if (settings.allPages != 0) fontGlyphs = {allPagesGlyphSet, allPagesCharset};
     settings.sound = 0;
     settings.fullScreen = 0;
-    std::srand(tickClockStart());
-    startupBeforeWindow();
     static int instanceMarker;
-    createMainWindow(&instanceMarker);
-    startupAfterWindow();
+    startupPicture(&instanceMarker);
 }
 
 std::vector<uint8_t> drawTick(int32_t tick) {
