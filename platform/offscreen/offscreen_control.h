@@ -46,5 +46,9 @@ void reset();
 
 // The current GL picture, 640x480 RGB, top row first.
 std::vector<uint8_t> readPixels();
+// The picture the context draws into, as the last swap left it: 640x480
+// RGBA, bottom row first, without reading it back (nullptr without a
+// context).
+const uint8_t* drawnPixels();
 
 }  // namespace offscreen

@@ -53,6 +53,10 @@ WaveDevice waveDevice;
 
 }  // namespace
 
+const uint8_t* offscreen::drawnPixels() {
+    return glContext != nullptr ? colourBuffer.data() : nullptr;
+}
+
 std::vector<uint8_t> offscreen::readPixels() {
     std::vector<uint8_t> rgb(static_cast<size_t>(bufferWidth) * bufferHeight * 3);
     if (glContext == nullptr) return rgb;

@@ -16,13 +16,18 @@ void startIntroOffscreen() {
     startupPicture(&instanceMarker);
 }
 
-std::vector<uint8_t> drawTick(int32_t tick) {
+const uint8_t* drawTickInPlace(int32_t tick) {
     // The state the frame function finds on every pass of a run at this
     // tick; with allPages it finds the page from there.
     currentPage = 1;
     tickClock.pageTicks = tick;
     tickClock.totalTicks = tick;
     drawFrame(mainDeviceContext, 1);
+    return offscreen::drawnPixels();
+}
+
+std::vector<uint8_t> drawTick(int32_t tick) {
+    drawTickInPlace(tick);
     return offscreen::readPixels();
 }
 

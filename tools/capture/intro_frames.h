@@ -18,6 +18,9 @@ void startIntroOffscreen();
 // Draws the frame of tick into the offscreen picture and returns it, RGB,
 // top row first.
 std::vector<uint8_t> drawTick(int32_t tick);
+// Draws the frame of tick and returns the offscreen context's own picture
+// (RGBA, bottom row first, as offscreen::drawnPixels), valid until the next.
+const uint8_t* drawTickInPlace(int32_t tick);
 // The scene and its textures, as the intro releases them.
 void stopIntroOffscreen();
 

@@ -38,6 +38,22 @@ void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint
     }
 }
 
+// Draws a frame and hands it on as the plan says; false when the pipe's
+// reader has gone.
+bool renderFrame(const WorkerPlan& plan, int32_t frame, YuvConverter& converter,
+                 std::vector<uint8_t>& yuv, int out) {
+    const int32_t tick = frameTick(frame, plan.fps);
+    if (!plan.pngFiles && renderersConvert) {
+        yuvFromDrawn(converter, drawTickInPlace(tick), yuv.data());
+        return writeAll(out, yuv.data(), yuv.size());
+    }
+    const std::vector<uint8_t> rgb = drawTick(tick);
+    if (!plan.pngFiles) return writeAll(out, rgb.data(), rgb.size());
+    writePngFrame(plan, frame, rgb);
+    const uint8_t done = 1;
+    return writeAll(out, &done, 1);
+}
+
 // Closes every descriptor a worker inherited but its output and the
 // standard ones: another worker's pipe or an encoder's input held open here
 // would keep its reader from seeing the end until this worker ended.
@@ -65,18 +81,8 @@ void closeInherited(int out) {
         workerFails("no yuv420p converter");
     }
     std::vector<uint8_t> yuv(yuvPictureBytes);
-    const uint8_t done = 1;
     for (int32_t frame = plan.firstFrame + index; frame < plan.frameCount; frame += plan.jobs) {
-        const std::vector<uint8_t> rgb = drawTick(frameTick(frame, plan.fps));
-        if (plan.pngFiles) {
-            writePngFrame(plan, frame, rgb);
-            if (!writeAll(out, &done, 1)) _exit(1);
-        } else if (renderersConvert) {
-            yuvFromRgb(converter, rgb.data(), yuv.data());
-            if (!writeAll(out, yuv.data(), yuv.size())) _exit(1);
-        } else if (!writeAll(out, rgb.data(), rgb.size())) {
-            _exit(1);
-        }
+        if (!renderFrame(plan, frame, converter, yuv, out)) _exit(1);
     }
     _exit(0);
 }

@@ -1,7 +1,9 @@
-// RGB pictures turned into the yuv420p pictures the video encoder takes, by
-// ffmpeg's scaler, in the process that rendered them: the conversion runs in
-// every render process at once instead of in the encoder's one input thread.
-// Built without the scaler, the pictures go to the encoder as RGB.
+// The pictures as the offscreen context drew them (RGBA, bottom row first)
+// turned into the yuv420p pictures the video encoder takes, by ffmpeg's
+// scaler, in the process that rendered them: the conversion runs in every
+// render process at once instead of in the encoder's one input thread, and
+// reads the context's own picture, which is not read back first. Built
+// without the scaler, the pictures go to the encoder as RGB.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +34,6 @@ constexpr size_t sentPictureBytes = renderersConvert ? yuvPictureBytes : rgbPict
 // False without the scaler.
 bool yuvConverterCreate(YuvConverter& converter);
 void yuvConverterFree(YuvConverter& converter);
-// rgb: the picture, top row first; yuv: yuvPictureBytes.
-void yuvFromRgb(YuvConverter& converter, const uint8_t* rgb, uint8_t* yuv);
+// rgba: the picture as drawn, bottom row first; yuv: yuvPictureBytes, top
+// row first.
+void yuvFromDrawn(YuvConverter& converter, const uint8_t* rgba, uint8_t* yuv);
