@@ -55,7 +55,7 @@ function(invtro_add_intro name)
     # A GUI executable with its icon, manifest and version as resources.
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
     target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/platform/win32/invtro.rc)
-    target_compile_definitions(${name} PRIVATE INVTRO_EXE_NAME=${name})
+    target_compile_definitions(${name} PRIVATE $<$<COMPILE_LANGUAGE:RC>:INVTRO_EXE_NAME=${name}>)
     target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_win32)
   elseif(EMSCRIPTEN)
     invtro_web_page(${name})
