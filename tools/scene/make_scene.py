@@ -3,14 +3,16 @@
 lights, one camera whose eye moves on three two-key tracks, and three flat
 meshes (a floor tile, an arc-shaped ribbon and a diamond) stood upright by a
 quarter turn about x. After the 1455 bytes the reader takes come 12 bytes it
-never reads. The script reads its output back with a reader of its own and
-checks every count, id and value the intro relies on.
+never reads. The script reads its output back with a reader of its own,
+which follows the intro's, and compares what it reads with the scene it
+wrote (scene()); then it checks the faces' vertex indices and the length.
 
     make_scene.py [--out FILE] [--check]
 
 --check makes the stream and compares it with FILE (data/scene.bin of the
 repository by default) instead of writing."""
 import argparse
+import collections
 import math
 import os
 import struct
@@ -57,6 +59,51 @@ OBJECTS = [
     (4, 2, (30.0, 10.0, 20.0), (QUARTER, 0.0, 0.0, QUARTER)) + DIAMOND,
 ]
 OBJECT_FLAGS = 0x0012  # mesh data, display lists
+MATERIAL_FLAGS = 0x0002  # no map names
+
+# The flag bits the stream's reader acts on; the generator sets none of the
+# ones that would make more bytes follow.
+MATERIAL_MAP_NAMES = 0x20 | 0x40
+OBJECT_MESH = 0x02
+OBJECT_UV_SETS = 0x04 | 0x08
+OBJECT_INSTANCE = 0x80
+
+
+# An animated value's track: mode, first and last time, and its keys as
+# (time, value, in tangent, out tangent).
+Track = collections.namedtuple("Track", "mode first last keys")
+
+
+def eye_track(start, end):
+    """Two keys from time 0 to 100 in mode 2; the first key leaves and the
+    second arrives with the change of value as tangent."""
+    change = end - start
+    return Track(2, 0.0, 100.0, ((0.0, start, 0.0, change), (100.0, end, change, 0.0)))
+
+
+def scene():
+    """The scene as the stream holds it, in the stream's order: what build()
+    writes and what Reader.scene() gives back."""
+    materials = tuple(
+        (MATERIAL_FLAGS, (25.0, 5.0, 1.0),
+         tuple(tuple(c / 255.0 for c in rgb) for rgb in (DARK_RED, colour, LIGHT_GREY)))
+        for colour in MATERIAL_COLOURS)
+    camera = (CAMERA_IDS, tuple(eye_track(a, b) for a, b in zip(EYE_FROM, EYE_TO)), TARGET,
+              (1.0, 10000.0, 45.0, 0.0),  # zNear, zFar, fov, roll
+              (0.0, 0.0, 1.0, 1.0))  # camera parameters
+    objects = tuple(
+        (OBJECT_FLAGS, node, 255, material, position,
+         (0.0, 0.0, 0.0),  # auxiliary vector
+         (1.0, 1.0, 1.0),  # scale
+         rotation, tuple(vertices), tuple(faces))
+        for node, material, position, rotation, vertices, faces in OBJECTS)
+    return {
+        "vectors": ((0.1, 0.1, 0.1), (0.0, 0.0, 0.0)),
+        "materials": materials,
+        "lights": (),
+        "cameras": (camera,),
+        "objects": objects,
+    }
 
 
 class Writer:
@@ -72,92 +119,122 @@ class Writer:
     def float(self, v):
         self.out += struct.pack("<f", v)
 
-    def constant(self, v):
-        self.byte(1)
-        self.float(v)
+    def value(self, v):
+        """An animated value: a constant, or a track of keys."""
+        if isinstance(v, Track):
+            self.byte(len(v.keys))
+            self.byte(v.mode)
+            self.float(v.first)
+            self.float(v.last)
+            for key in v.keys:
+                for f in key:
+                    self.float(f)
+        else:
+            self.byte(1)
+            self.float(v)
 
-    def constants(self, values):
-        for v in values:
-            self.constant(v)
+    def values(self, vs):
+        for v in vs:
+            self.value(v)
 
-    def track(self, start, end):
-        """Two keys from time 0 to 100 in mode 2; the first key leaves and the
-        second arrives with the change of value as tangent."""
-        change = end - start
-        self.byte(2)
-        self.byte(2)
-        self.float(0.0)
-        self.float(100.0)
-        for time, value, tan_in, tan_out in ((0.0, start, 0.0, change), (100.0, end, change, 0.0)):
-            for v in (time, value, tan_in, tan_out):
-                self.float(v)
+    def scene(self, s):
+        for part in ("materials", "lights", "cameras", "objects"):
+            self.byte(len(s[part]))
+        for vector in s["vectors"]:
+            self.values(vector)
+        for flags, shine, colours in s["materials"]:
+            require(flags & MATERIAL_MAP_NAMES == 0, "a material with map names")
+            self.word(flags)
+            self.values(shine)
+            for colour in colours:
+                self.values(colour)
+        require(not s["lights"], "a light")
+        for ids, eye, target, lens, params in s["cameras"]:
+            for node in ids:
+                self.byte(node)
+            for vector in (eye, target, lens, params):
+                self.values(vector)
+        for flags, node, parent, material, position, aux, scale, rotation, vertices, faces in s[
+                "objects"]:
+            require(flags & (OBJECT_UV_SETS | OBJECT_INSTANCE) == 0 and flags & OBJECT_MESH,
+                    "an object without a mesh of its own, or with texture coordinates")
+            self.word(flags)
+            for b in (node, parent, material):
+                self.byte(b)
+            self.word(len(vertices))
+            self.word(len(faces))
+            for vector in (position, aux, scale, rotation):
+                self.values(vector)
+            for vertex in vertices:
+                for v in vertex:
+                    self.float(v)
+            for face in faces:
+                for index in face:
+                    self.word(index)
 
 
 def build():
     w = Writer()
-    w.byte(len(MATERIAL_COLOURS))
-    w.byte(0)
-    w.byte(1)
-    w.byte(len(OBJECTS))
-    w.constants((0.1, 0.1, 0.1))  # first header vector
-    w.constants((0.0, 0.0, 0.0))  # second header vector
-    for colour in MATERIAL_COLOURS:
-        w.word(0x0002)
-        w.constants((25.0, 5.0, 1.0))
-        for rgb in (DARK_RED, colour, LIGHT_GREY):
-            w.constants([c / 255.0 for c in rgb])
-    for node in CAMERA_IDS:
-        w.byte(node)
-    for start, end in zip(EYE_FROM, EYE_TO):
-        w.track(start, end)
-    w.constants(TARGET)
-    w.constants((1.0, 10000.0, 45.0, 0.0))  # zNear, zFar, fov, roll
-    w.constants((0.0, 0.0, 1.0, 1.0))  # camera parameters
-    for node, material, position, rotation, vertices, faces in OBJECTS:
-        w.word(OBJECT_FLAGS)
-        w.byte(node)
-        w.byte(255)
-        w.byte(material)
-        w.word(len(vertices))
-        w.word(len(faces))
-        w.constants(position)
-        w.constants((0.0, 0.0, 0.0))  # auxiliary vector
-        w.constants((1.0, 1.0, 1.0))  # scale
-        w.constants(rotation)
-        for vertex in vertices:
-            for v in vertex:
-                w.float(v)
-        for face in faces:
-            for index in face:
-                w.word(index)
+    w.scene(scene())
     require(len(w.out) == STREAM_LENGTH, "the stream is %d bytes" % len(w.out))
     return bytes(w.out) + TRAILER
 
 
 class Reader:
-    """Reads the stream back the way the intro does, recording the tracks."""
+    """Reads the stream the way the intro does (assets/scene.cpp), for the
+    parts this generator writes, into the shape scene() has."""
 
     def __init__(self, data):
         self.data = data
         self.at = 0
-        self.tracks = []
 
     def take(self, fmt):
         (v,) = struct.unpack_from(fmt, self.data, self.at)
         self.at += struct.calcsize(fmt)
         return v
 
-    def anim(self):
+    def value(self):
         tag = self.take("<B")
         if tag == 1:
             return self.take("<f")
         mode, first, last = self.take("<B"), self.take("<f"), self.take("<f")
-        keys = [tuple(self.take("<f") for _ in range(4)) for _ in range(tag)]
-        self.tracks.append((mode, first, last, keys))
-        return None
+        keys = tuple(tuple(self.take("<f") for _ in range(4)) for _ in range(tag))
+        return Track(mode, first, last, keys)
 
     def vec(self, n=3):
-        return [self.anim() for _ in range(n)]
+        return tuple(self.value() for _ in range(n))
+
+    def material(self):
+        flags = self.take("<H")
+        require(flags & MATERIAL_MAP_NAMES == 0, "a material with map names, which this reader does not read")
+        return (flags, self.vec(), (self.vec(), self.vec(), self.vec()))
+
+    def light(self):
+        return (self.take("<B"), self.take("<B"), self.vec(), self.vec())
+
+    def camera(self):
+        ids = tuple(self.take("<B") for _ in range(4))
+        return (ids, self.vec(), self.vec(), self.vec(4), self.vec(4))
+
+    def object(self):
+        flags = self.take("<H")
+        require(flags & (OBJECT_UV_SETS | OBJECT_INSTANCE) == 0 and flags & OBJECT_MESH,
+                "an object this reader does not know (instance, no mesh or texture coordinates)")
+        node, parent, material = self.take("<B"), self.take("<B"), self.take("<B")
+        vertex_count, face_count = self.take("<H"), self.take("<H")
+        vectors = (self.vec(), self.vec(), self.vec(), self.vec(4))
+        vertices = tuple(tuple(self.take("<f") for _ in range(3)) for _ in range(vertex_count))
+        faces = tuple(tuple(self.take("<H") for _ in range(3)) for _ in range(face_count))
+        return (flags, node, parent, material) + vectors + (vertices, faces)
+
+    def scene(self):
+        counts = [self.take("<B") for _ in range(4)]
+        vectors = (self.vec(), self.vec())
+        parts = {"vectors": vectors}
+        for name, count, read in zip(("materials", "lights", "cameras", "objects"), counts,
+                                     (self.material, self.light, self.camera, self.object)):
+            parts[name] = tuple(read() for _ in range(count))
+        return parts
 
 
 def require(condition, what):
@@ -166,55 +243,48 @@ def require(condition, what):
         raise ValueError(what)
 
 
-def near(a, b, eps=1e-5):
-    return abs(a - b) <= eps * max(1.0, abs(b))
+def single(x):
+    """x with every float as the stream keeps it, in single precision."""
+    if isinstance(x, float):
+        return struct.unpack("<f", struct.pack("<f", x))[0]
+    if isinstance(x, Track):
+        return Track(*(single(v) for v in x))
+    if isinstance(x, dict):
+        return {k: single(v) for k, v in x.items()}
+    if isinstance(x, tuple):
+        return tuple(single(v) for v in x)
+    return x
+
+
+def first_difference(got, want, path="scene"):
+    """Where two readings part, for the error message."""
+    if isinstance(want, dict):
+        for k in want:
+            found = first_difference(got.get(k), want[k], "%s.%s" % (path, k))
+            if found:
+                return found
+        return None
+    if isinstance(want, tuple) and isinstance(got, tuple) and len(got) == len(want):
+        for i, (g, w) in enumerate(zip(got, want)):
+            found = first_difference(g, w, "%s[%d]" % (path, i))
+            if found:
+                return found
+        return None
+    return None if got == want else "%s: read %r, written %r" % (path, got, want)
 
 
 def check(data):
+    """Reads the stream back and compares it with the scene it was made
+    from; then what the intro relies on beyond the values themselves."""
     r = Reader(data)
-    counts = [r.take("<B") for _ in range(4)]
-    require(counts == [3, 0, 1, 3], "counts %s" % counts)
-    r.vec()
-    r.vec()
-    for colour in MATERIAL_COLOURS:
-        require(r.take("<H") == 0x0002, "a material's flags")
-        shine = r.vec()
-        require(all(near(a, b) for a, b in zip(shine, (25.0, 5.0, 1.0))), "a material's shine")
-        for rgb in (DARK_RED, colour, LIGHT_GREY):
-            require(all(near(a, c / 255.0) for a, c in zip(r.vec(), rgb)), "a material's colours")
-    require(tuple(r.take("<B") for _ in range(4)) == CAMERA_IDS, "the camera ids")
-    require(r.vec() == [None, None, None], "the eye is three tracks")
-    require(all(near(a, b) for a, b in zip(r.vec(), TARGET)), "the camera target")
-    require(r.vec(4) == [1.0, 10000.0, 45.0, 0.0], "the camera lens")
-    require(r.vec(4) == [0.0, 0.0, 1.0, 1.0], "the camera's fourth vector")
-    require(len(r.tracks) == 3, "the eye's tracks")
-    for mode, first, last, keys in r.tracks:
-        require((mode, first, last, len(keys)) == (2, 0.0, 100.0, 2), "a track's mode or keys")
-        (t0, v0, in0, out0), (t1, v1, in1, out1) = keys
-        require((t0, t1, in0, out1) == (0.0, 100.0, 0.0, 0.0), "a track's key times")
-        require(out0 == in1 and near(out0, v1 - v0), "a track's tangents")
-    shapes = []
-    for _ in range(3):
-        require(r.take("<H") == OBJECT_FLAGS, "an object's flags")
-        node, parent, material = r.take("<B"), r.take("<B"), r.take("<B")
-        require(parent == 255, "an object with a parent")
-        vertex_count, face_count = r.take("<H"), r.take("<H")
-        r.vec()
-        require(r.vec() == [0.0, 0.0, 0.0], "an object's auxiliary vector")
-        require(r.vec() == [1.0, 1.0, 1.0], "an object's scale")
-        x, y, z, qw = r.vec(4)
-        turn = near(abs(x), QUARTER) and y == 0.0 and z == 0.0 and near(qw, QUARTER)
-        require(turn, "an object's quarter turn about x")
-        vertices = [[r.take("<f") for _ in range(3)] for _ in range(vertex_count)]
-        require(all(abs(v[1]) <= 1e-6 for v in vertices), "vertices in y = 0")
-        faces = [[r.take("<H") for _ in range(3)] for _ in range(face_count)]
-        require(all(i < vertex_count for f in faces for i in f), "a face index past the vertices")
-        used = {i for f in faces for i in f}
-        require(used == set(range(vertex_count)), "every vertex on a face")
-        shapes.append((node, material, vertex_count, face_count))
-    require(shapes == [(0, 0, 4, 2), (3, 1, 40, 38), (4, 2, 4, 2)], "shapes %s" % shapes)
-    require(len(r.tracks) == 3, "no track but the eye's")
+    got = r.scene()
     require(r.at == STREAM_LENGTH and data[r.at:] == TRAILER, "the stream's length or trailer")
+    difference = first_difference(got, single(scene()))
+    require(difference is None, "the stream does not read back as written: %s" % difference)
+    for flags, node, parent, *_, vertices, faces in got["objects"]:
+        require(all(i < len(vertices) for f in faces for i in f), "a face index past the vertices")
+        used = {i for f in faces for i in f}
+        require(used == set(range(len(vertices))), "a vertex on no face")
 
 
 def main():
