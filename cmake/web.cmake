@@ -17,3 +17,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # Small and fast: nothing throws or asks for a type at run time.
 add_compile_options(-fno-exceptions -fno-rtti)
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
+
+# emscripten's optimising link runs node tools that live in Debian's node
+# path; a node that does not look there fails the link ("Cannot find module
+# 'acorn'"), so every link is run with it.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
