@@ -222,7 +222,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  invtro_audio_start__deps: ['$invtroAudio'],
+  invtro_audio_start__deps: ['$invtroAudio', '$invtro', '$invtroHidden'],
   invtro_audio_start: function(pcm, bytes) {
     var a = invtroAudio;
     a.pcm = pcm;
@@ -231,7 +231,9 @@ mergeInto(LibraryManager.library, {
     a.answered = 0;
     a.started = a.ringFrames > 0;
     if (!a.started) return;
-    if (a.ctx.state === 'suspended' && !document.hidden) a.ctx.resume();
+    // A page hidden before the sound starts keeps it suspended until it shows.
+    if (invtro.holds & invtroHidden) a.ctx.suspend();
+    else if (a.ctx.state === 'suspended') a.ctx.resume();
     a.start = a.ctx.currentTime + 0.05;
     // Both clocks at one moment, in seconds: they differ by the same amount
     // all through a run that pauses and goes on in step.

@@ -5,7 +5,8 @@
 // MODE sound: one whole autostarted run; the sound handed to Web Audio
 //   equals XMRENDER_WAV (xmrender --embedded) for the length played, the
 //   run reaches its natural end (status 0) and shows how to play again.
-// MODE escape: Esc ends the run (status 27) and shows how to play again.
+// MODE escape: the page waits for a click, then plays; Esc ends the run
+//   (status 27) and the page shows how to play again.
 // MODE stall: stalls of the page's thread at ring wraps (100 ms three
 //   times, then 1 s), a hidden page and a background tab
 //   neither replay old sound nor skip any: the sound equals XMRENDER_WAV,
@@ -201,9 +202,9 @@ async function main() {
   try {
     const query = {
       picture: `?autostart&capture=${process.env.INVTRO_WEB_TICKS || '0,1000'}`,
-      sound: '?autostart&record', escape: '?autostart', stall: '?autostart&record',
+      sound: '?autostart&record', escape: '', stall: '?autostart&record',
     }[mode];
-    if (!query) throw new Error(`unknown mode ${mode}`);
+    if (query === undefined) throw new Error(`unknown mode ${mode}`);
     const page = await harness.openPage(browser, server.url + query);
     const elsewhere = [];
     page.on('request', (r) => { if (!r.url().startsWith(server.url)) elsewhere.push(r.url()); });
@@ -215,6 +216,8 @@ async function main() {
       compareSound(await recording(page), 27);
     }
     if (mode === 'escape') {
+      await waitFor(page, () => /Click to start/.test(document.body.textContent), 20, 'start screen');
+      await page.mouse.click(400, 300);
       await waitFor(page, playing, 60, 'start of the sound');
       await page.waitForTimeout(1500);
       await page.keyboard.press('Escape');
