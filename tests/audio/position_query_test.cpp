@@ -58,8 +58,12 @@ TEST_F(PositionQuery, EveryPositionReadIsOneTheSongReached) {
     scripted::stepPerPoll = 10 * scripted::blockBytes;
     std::set<int32_t> read;
     int64_t queries = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (scripted::ticksBegun < 4000 && std::chrono::steady_clock::now() < until) {
+    // Through 4000 ticks and until every position has been read, however
+    // long a busy machine keeps the thread from mixing; the time limit is
+    // only for a thread that never gets there.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((scripted::ticksBegun < 4000 || read.size() < reached.size()) &&
+           std::chrono::steady_clock::now() < until) {
         const int32_t heard = audioGetPosition();
         ++queries;
         if (read.insert(heard).second) {

@@ -35,10 +35,13 @@ inline void countedTick(Song& song) {
     songTickFunction(song);
 }
 
-// Waits up to two seconds for a condition that the streaming thread brings about.
+// Waits for a condition that the streaming thread brings about, up to 30
+// seconds: it returns as soon as the condition holds, and a machine busy
+// with other work (or a sanitizer) can keep the thread from running for
+// seconds, which the two seconds this used to allow did not cover.
 template <typename Condition>
 bool eventually(Condition condition) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         if (condition()) {
             return true;
         }

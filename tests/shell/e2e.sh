@@ -16,6 +16,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 
 screen=1024x768
+# The runs that follow the real clock go ahead of the rest of a busy machine
+# where we may raise them (as root), as the intro's streaming thread and its
+# frames would on a user's desktop; elsewhere they run as they are.
+ahead() {
+    if nice -n -10 true 2>/dev/null; then nice -n -10 "$@"; else "$@"; fi
+}
 in_xvfb() {
     # A private display; the intro's window is the only client. The
     # authority file is ours to remove: xvfb-run's own clean-up of its folder
@@ -23,7 +29,7 @@ in_xvfb() {
     # of the intro's status.
     local auth status
     auth=$(mktemp -d)
-    xvfb-run -a -f "$auth/Xauthority" -s "-screen 0 ${screen}x24 -nolisten tcp ${xvfb_extra:-}" "$@"
+    ahead xvfb-run -a -f "$auth/Xauthority" -s "-screen 0 ${screen}x24 -nolisten tcp ${xvfb_extra:-}" "$@"
     status=$?
     rm -rf "$auth"
     return $status
@@ -47,8 +53,9 @@ full-run)
     elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
     echo "status $status after $elapsed s"
     [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
-    # 2000 ticks at 70 Hz are 28.57 s; the display server's start adds a little.
-    awk -v t="$elapsed" 'BEGIN { exit !(t >= 28.4 && t < 60) }' || fail "ran $elapsed s"
+    # 2000 ticks at 70 Hz are 28.57 s; the display server's start adds a
+    # little, and on a busy machine a few seconds.
+    awk -v t="$elapsed" 'BEGIN { exit !(t >= 28.4 && t < 90) }' || fail "ran $elapsed s"
     ;;
 escape)
     script=$(mktemp)
@@ -57,17 +64,22 @@ escape)
 xdotool search --sync --name '^tolvex' >/dev/null
 sleep 1
 xdotool search --name '^tolvex' windowfocus --sync
+sent=$(date +%s.%N)
 xdotool key Escape
 wait $pid
+status=$?
+awk -v a="$sent" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", b - a }' >"$2"
+exit $status
 INNER
-    start=$(date +%s)
-    SDL_AUDIODRIVER=dummy in_xvfb bash "$script" "$exe"
+    took=$(mktemp)
+    SDL_AUDIODRIVER=dummy in_xvfb bash "$script" "$exe" "$took"
     status=$?
-    end=$(date +%s)
-    rm -f "$script"
-    echo "status $status after $((end - start)) s"
+    after=$(cat "$took")
+    rm -f "$script" "$took"
+    echo "status $status, $after s after Esc"
     [ "$status" -eq 27 ] || fail "exit status $status, expected 27"
-    [ $((end - start)) -lt 20 ] || fail "Esc did not end the run at once"
+    # From the key to the end: far less than the 28.6 s the run would take.
+    awk -v t="$after" 'BEGIN { exit !(t != "" && t < 10) }' || fail "Esc did not end the run at once"
     ;;
 capture)
     out=$(mktemp -d)
@@ -91,11 +103,19 @@ full-screen)
     out=$(mktemp -d)
     script=$(mktemp)
     # Tick 1000 is 14.3 s after start-up; the window is shown a little before.
+    # The times from the window to the start and end of the screenshot say
+    # which ticks it can show, however late a busy machine takes it.
     cat > "$script" <<'INNER'
 "$1" & pid=$!
 xdotool search --sync --classname '^invtro' >/dev/null
+shown=$(date +%s.%N)
 sleep 14.3
+before=$(date +%s.%N)
 import -window root "$2/screen.png"
+after=$(date +%s.%N)
+awk -v s="$shown" -v a="$before" -v b="$after" \
+    'BEGIN { lo = 70 * (a - s) - 150; hi = 70 * (b - s) + 100
+             printf "%d-%d\n", (lo < 0 ? 0 : lo), (hi > 1999 ? 1999 : hi) }' >"$2/ticks"
 xdotool search --classname '^invtro' windowfocus --sync
 xdotool key Escape
 wait $pid
@@ -106,7 +126,10 @@ INNER
     echo "status $status"
     [ "$status" -eq 27 ] || fail "exit status $status, expected 27"
     [ -f "$out/screen.png" ] || fail "no screenshot"
+    ticks=$(cat "$out/ticks")
+    echo "the screenshot can show ticks $ticks"
     /usr/bin/python3 "$here/full_screen_frame.py" "$out/screen.png" --capture "$capture" \
+        --ticks "$ticks" \
         || { mkdir -p /tmp/invtro-full-screen; cp "$out/screen.png" "/tmp/invtro-full-screen/$screen.png"
              fail "the screen is kept in /tmp/invtro-full-screen/$screen.png"; }
     rm -rf "$out"

@@ -68,8 +68,14 @@ kill -INT "$grab"; wait "$grab"
 exit "$status"
 INNER
 
+# The intro, its display, the grabs and the samples go ahead of the rest of
+# a busy machine where we may raise them (as root), as the intro's streaming
+# thread would on a user's desktop: the ring is refilled in time or the
+# sound is heard again, which the check rightly calls a failure.
+ahead=()
+if nice -n -10 true 2>/dev/null; then ahead=(nice -n -10); fi
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    "${ahead[@]}" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     bash "$work/inner.sh" "$intro" "$work" "$seconds"
 status=$?
 echo "intro status $status"

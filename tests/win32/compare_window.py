@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Compares a screenshot of the intro's window with captured ticks.
 
-  compare_window.py SCREEN.png X Y WIDTH HEIGHT CAPTURE_DIR
+  compare_window.py SCREEN.png X Y WIDTH HEIGHT CAPTURE_DIR [FIRST LAST]
 
 The window's client area (X, Y, WIDTH, HEIGHT on the screen) is smaller than
 the 640x480 picture, whose viewport starts at the client area's lower-left
 corner: it shows the capture's lower-left WIDTH x HEIGHT. The screenshot was
 taken at about tick 1000, so it is compared with every captured tick and the
 best one must match: at most MAX_FRACTION of the pixels may differ by more
-than TOLERANCE (rasterisers differ at line edges), at a tick near 1000."""
+than TOLERANCE (rasterisers differ at line edges), at a tick near 1000
+(from FIRST to LAST when given: the ticks the screenshot's time allows)."""
 import glob
 import os
 import sys
@@ -24,6 +25,7 @@ TICKS = (930, 1100)
 def main():
     screen_path, x, y, width, height, capture_dir = sys.argv[1:7]
     x, y, width, height = int(x), int(y), int(width), int(height)
+    ticks = (int(sys.argv[7]), int(sys.argv[8])) if len(sys.argv) > 8 else TICKS
     screen = np.asarray(Image.open(screen_path).convert("RGB"), dtype=np.int16)
     client = screen[y:y + height, x:x + width]
     if client.shape[:2] != (height, width) or width > 640 or height > 480:
@@ -48,7 +50,7 @@ def main():
     if lit < 0.02:
         print("the window is (nearly) black")
         return 1
-    if fraction > MAX_FRACTION or not TICKS[0] <= tick <= TICKS[1]:
+    if fraction > MAX_FRACTION or not ticks[0] <= tick <= ticks[1]:
         return 1
     return 0
 

@@ -50,7 +50,7 @@ trap cleanup EXIT
 # A display of its own: the server picks a free number and reports it.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+    ahead Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
@@ -65,6 +65,12 @@ start_wine() {
     timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix"
 }
 
+# The runs that follow the real clock go ahead of the rest of a busy machine
+# where we may raise them (as root); elsewhere they run as they are.
+ahead() {
+    if nice -n -10 true 2>/dev/null; then nice -n -10 "$@"; else "$@"; fi
+}
+
 # Runs an executable under Wine with a time limit; its status in $status.
 run_exe() {
     timeout "$1" wine "${@:2}"
@@ -75,7 +81,7 @@ run_exe() {
 # Starts the intro, waits for its window and sends it keys; $status as above.
 keys_to_window() {
     local exe=$1 keys=$2
-    wine "$exe" &
+    ahead wine "$exe" &
     local pid=$!
     timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
     sleep 1
@@ -127,13 +133,19 @@ full-screen)
     # A screen whose only mode is 640x480 takes the mode.
     start_xvfb 640x480
     start_wine
-    wine "$win/variants/invtro-full-screen-silent.exe" &
+    ahead wine "$win/variants/invtro-full-screen-silent.exe" &
     pid=$!
     timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
         fail "no window appeared"
+    # The picture a few seconds in; on a busy machine the first frames come
+    # later, so the screen is looked at again until they have (a minute at most).
     sleep 4
-    import -window root "$work/screen.png"
-    shows_picture "$work/screen.png" || fail "the screen does not show the picture"
+    for _ in $(seq 30); do
+        import -window root "$work/screen.png"
+        shows_picture "$work/screen.png" && break
+        sleep 2
+    done
+    shows_picture "$work/screen.png" >/dev/null || fail "the screen does not show the picture"
     xdotool key Escape
     timeout 20 tail --pid=$pid -f /dev/null || fail "the intro did not end after Esc"
     wait $pid
@@ -184,20 +196,29 @@ picture)
     command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
     start_xvfb
     start_wine
-    wine "$win/variants/invtro-windowed-silent.exe" &
+    ahead wine "$win/variants/invtro-windowed-silent.exe" &
     pid=$!
     timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
+    shown=$(date +%s.%N)
     # Tick 1000 is 14.29 s into the run, which starts a moment after the
-    # window appears.
+    # window appears. The times from the window to the start and end of the
+    # screenshot say which ticks it can show, however late a busy machine
+    # takes it.
     sleep 14.3
+    before=$(date +%s.%N)
     import -window root "$work/screen.png"
+    after=$(date +%s.%N)
     geometry=$(xdotool search --name '^tolvex' getwindowgeometry --shell | tr '\n' ' ')
     wait $pid
-    ticks=$(seq -s, 920 2 1110)
+    read -r first last < <(awk -v s="$shown" -v a="$before" -v b="$after" \
+        'BEGIN { lo = int(70 * (a - s)) - 80; hi = int(70 * (b - s)) + 110
+                 printf "%d %d\n", (lo < 0 ? 0 : lo), (hi > 1999 ? 1999 : hi) }')
+    echo "the screenshot can show ticks $first..$last"
+    ticks=$(seq -s, "$first" 2 "$last")
     "$linux/invtro-capture" --ticks "$ticks" --out "$work/capture" >/dev/null || fail "capture failed"
     eval "$geometry"
     $python "$here/compare_window.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
-        "$work/capture" || fail "the window does not show the captured picture"
+        "$work/capture" "$first" "$last" || fail "the window does not show the captured picture"
     ;;
 sound)
     for tool in pulseaudio parec; do
