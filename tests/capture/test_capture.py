@@ -116,6 +116,10 @@ class VideoTest(CaptureCase):
         self.assertTrue(all(b > a for a, b in zip(dts, dts[1:])), "dts goes back at a join")
         keys = {p["pts"] // step for p in packets if "K" in p["flags"]}
         self.assertLessEqual(set(self.SEGMENT_STARTS), keys)
+        # The decoder takes every segment with the first one's parameter sets.
+        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", self.out, "-f", "null", "-"],
+                                 capture_output=True, text=True)
+        self.assertEqual((decoded.returncode, decoded.stderr), (0, ""))
 
     def test_soundtrack_is_the_mix_encoded_once(self):
         # The soundtrack's AAC decodes to what the mix from xmrender decodes

@@ -26,8 +26,8 @@
 
 namespace {
 
-// One x264 encoder keeps about this many cores busy at our settings, so
-// the machine's cores share out into this many to an encoder.
+// By default an encoder to every three cores: about what one x264 at our
+// settings keeps busy.
 constexpr int32_t coresPerEncoder = 3;
 
 struct SegmentRun {
