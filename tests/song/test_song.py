@@ -23,11 +23,13 @@ sys.path.insert(0, os.path.dirname(GENERATOR))
 import make_song  # noqa: E402
 from compose import (BASS_CH, CHANNELS, CHORD_CH, DRUM_CH, FADE_OUT, FX_CH, LEAD_CH,  # noqa: E402
                      compose)
-from score import ARRANGEMENT  # noqa: E402
+from invitation import invitation_ticks  # noqa: E402
+from score import ARRANGEMENT, FIRST_PASS  # noqa: E402
 from xmfile import EMPTY, Module, write_module  # noqa: E402
 
 ORDERS = len(ARRANGEMENT)
 PATTERNS = len(compose()[1])
+ROWS = sum(len(compose()[1][p]) for p in compose()[0])
 
 
 def run(*args):
@@ -98,13 +100,35 @@ class GeneratorTest(unittest.TestCase):
 
         def no_fade(patterns):
             rows = patterns[orders[drop]]
-            r = next(r for r, row in enumerate(rows) if row[BASS_CH][2] == FADE_OUT)
+            # A fade under a sounding note, before the next one.
+            r = next(r for r, row in enumerate(rows[:-1]) if row[BASS_CH][2] == FADE_OUT and
+                     0 < rows[r - 1][BASS_CH][0] < 97 and 0 < rows[r + 1][BASS_CH][0] < 97)
             row = list(rows[r])
             row[BASS_CH] = row[BASS_CH][:2] + (0,) + row[BASS_CH][3:]
             rows[r] = tuple(row)
 
+        def no_pickup_bass(patterns):
+            rows = patterns[orders[stop]]
+            for r in range(32, 64):
+                row = list(rows[r])
+                row[BASS_CH] = EMPTY
+                rows[r] = tuple(row)
+
+        def replay(patterns):
+            # The second climax's drop plays the first one's pattern.
+            later = [o for o, order in enumerate(ARRANGEMENT) if order["drop"]][1]
+            patterns[orders[later]] = list(patterns[orders[FIRST_PASS[0]]])
+
+        def long_song(patterns):
+            # The final bar lasts more than a bar longer.
+            final = patterns[orders[-1]]
+            final += [tuple(EMPTY for _ in range(CHANNELS))] * 40
+
         cases = [
             ("lead against the chord", clash, make_song.BPM, "a semitone from the chord"),
+            ("a pick-up without its bass", no_pickup_bass, make_song.BPM, "has no bass"),
+            ("the second climax replays the first", replay, make_song.BPM, "note for note"),
+            ("a song longer than the invitation", long_song, make_song.BPM, "more than a bar"),
             ("a drop without its kick", no_kick, make_song.BPM, "no kick on its downbeat"),
             ("a restart without a fade", no_fade, make_song.BPM, "starts over a sounding one"),
             ("the intro's end inside a bar", None, 125, "the intro ends inside a bar"),
@@ -164,10 +188,13 @@ def _crash_bare(orders, patterns, instruments):
     _cells(patterns, orders[stop], FX_CH, lambda r, c: c if r == 0 or r >= 32 else EMPTY)
     for o in (5, 6):
         _cells(patterns, orders[o], FX_CH, lambda r, c: EMPTY)
+    # The final bar's lead holds on through the song's end.
+    _cells(patterns, orders[-1], LEAD_CH, lambda r, c: c if r == 0 else EMPTY)
 
 
 def _mono_and_light(orders, patterns, instruments):
-    # Everything in the middle; the climax's bass off the back beats.
+    # Everything in the middle; the climax's bass off the back beats; one
+    # order more.
     for p in range(len(patterns)):
         for c in range(CHANNELS):
             _cells(patterns, p, c, lambda r, cell: (
@@ -179,6 +206,7 @@ def _mono_and_light(orders, patterns, instruments):
     for ins in instruments:
         ins.sample.panning = 128
         ins.pan_env.points = []
+    orders.insert(-1, orders[1])
 
 
 @unittest.skipUnless(os.environ.get("XMRENDER"), "no xmrender ($XMRENDER)")
@@ -196,8 +224,8 @@ class SoundCheckTest(unittest.TestCase):
             (_intro_flattened, ["drop bar over the run-up", "drop's first beat",
                                 "opening bars under"]),
             (_crash_bare, ["kick: 1-4 kHz", "crash: autocorrelation", "crash: peak",
-                           "bars 10-13 over"]),
-            (_mono_and_light, ["side over mid", "sub of beats"]),
+                           "bars 10-13 over", "its tails done"]),
+            (_mono_and_light, ["side over mid", "sub of beats", "end after the whole"]),
         ]
         for change, messages in cases:
             with self.subTest(change.__name__):
@@ -264,8 +292,9 @@ class RenderTest(unittest.TestCase):
         self.assertEqual((self.rate, self.channels, self.width), (44100, 2, 2))
         seconds = len(self.pcm) / 2 / self.rate
         tick_frames = 44100 * 5 // (2 * make_song.BPM)
-        self.assertAlmostEqual(seconds, ORDERS * 64 * make_song.SPEED * tick_frames / 44100,
-                               delta=0.1)
+        self.assertAlmostEqual(seconds, ROWS * make_song.SPEED * tick_frames / 44100, delta=0.1)
+        # As long as the whole invitation.
+        self.assertAlmostEqual(seconds, invitation_ticks() / 70, delta=60 / make_song.BPM * 4)
 
     def test_never_clips(self):
         at_limits = int(np.count_nonzero((self.pcm == 32767) | (self.pcm == -32768)))

@@ -184,3 +184,49 @@ def check_restarts(song):
                 problems.append(f"order {o} row {r}: the {name} note starts over a sounding one")
             voice.play(cell)
     return problems
+
+
+def song_rows(song):
+    return sum(len(song["patterns"][p]) for p in song["orders"])
+
+
+def check_song_end(song, invitation_rows):
+    """The song ends within a bar of the whole invitation, on a final bar
+    that starts on a bar line and plays only its first row."""
+    problems = []
+    rows = song_rows(song)
+    if abs(rows - invitation_rows) >= BAR_ROWS:
+        problems.append(f"the song ends {rows - invitation_rows:+d} rows from the invitation's "
+                        "end: more than a bar")
+    final = song["patterns"][song["orders"][-1]]
+    if (rows - len(final)) % BAR_ROWS or len(final) > BAR_ROWS:
+        problems.append("the song's last order is not one final bar on the bar grid")
+    if any(_is_note(cell) for row in final[1:] for cell in row):
+        problems.append("the final bar starts a note after its first row")
+    return problems
+
+
+def check_pickup_bass(song):
+    """The bar after the intro's stop bar, which picks up into the song's
+    next section, has its bass."""
+    start = intro_rows(song) or 0
+    pattern = song["patterns"][song["orders"][start // ROWS]]
+    bar = pattern[start % ROWS:start % ROWS + BAR_ROWS]
+    if not any(_is_note(row[BASS_CH]) for row in bar):
+        return ["the pick-up bar after the intro's end has no bass"]
+    return []
+
+
+def check_replays(song, first_pass):
+    """No later order plays the bass, chords and lead of an order of the
+    first climax and answer note for note."""
+    def tonal(o):
+        rows = song["patterns"][song["orders"][o]]
+        return tuple(tuple(row[c] for c in (BASS_CH, CHORD_CH, LEAD_CH)) for row in rows)
+
+    first = {tonal(o): o for o in first_pass}
+    problems = []
+    for o in range(max(first_pass) + 1, len(song["orders"])):
+        if tonal(o) in first:
+            problems.append(f"order {o} replays order {first[tonal(o)]} note for note")
+    return problems

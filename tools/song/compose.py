@@ -3,8 +3,10 @@
 Identical orders share a pattern."""
 from score import (ARRANGEMENT, BACK_BEAT_LIFT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES,
                    PROGRESSIONS)
+from invitation import invitation_ticks, song_rows
 from xmfile import EMPTY, KEY_OFF
 
+SPEED, BPM = 3, 126                 # so that the intro's 2000 ticks are 15 bars
 ROWS = 64
 STEP_ROWS = 2
 BAR_STEPS = 16
@@ -277,9 +279,9 @@ def lead(order):
 
 def runs(order):
     """Sixteenth-note runs through the tones of each bar's chord."""
-    _, instrument, level = order["lead"]
+    _, instrument, level, *shape = order["lead"]
     track = [EMPTY] * ROWS
-    figure = [0, 1, 2, 3, 2, 1, 2, 3, 4, 3, 2, 1, 2, 3, 2, 1]
+    figure = RUN_FIGURES[shape[0] if shape else "up"]
     for bar, name in enumerate(bar_chords(order)):
         root_name, arp, _ = CHORDS[name]
         root = midi(root_name) + 12 + order["shift"]
@@ -289,6 +291,14 @@ def runs(order):
             accent = level + (6 if i % 4 == 0 else 0)
             track[row] = (xm_note(tones[index]), MELODIC[instrument], vol(accent), 0, 0)
     return track
+
+
+# Which tone of the chord each sixteenth of a run plays (0 the root, 4 the
+# third an octave up).
+RUN_FIGURES = {
+    "up": [0, 1, 2, 3, 2, 1, 2, 3, 4, 3, 2, 1, 2, 3, 2, 1],
+    "down": [4, 3, 2, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 2, 3],
+}
 
 
 def riser():
@@ -359,6 +369,16 @@ def _fade_before(cell):
     return (note, ins, FADE_OUT, effect, param)
 
 
+def final_rows():
+    """The rows of the last order: what the whole invitation leaves after
+    the others, so that the song's final bar and its tails end with it."""
+    rows = song_rows(invitation_ticks(), SPEED, BPM) - ROWS * (len(ARRANGEMENT) - 1)
+    if not 16 <= rows <= ROWS:
+        raise ValueError(f"the invitation leaves {rows} rows for the final bar, not 16 to {ROWS}: "
+                         "the arrangement needs re-cutting to its length")
+    return rows
+
+
 def fade_restarts(columns, channel):
     """Fades out the sounding note on the row before each restart of the
     channel, across order boundaries and the loop to the restart order.
@@ -372,8 +392,11 @@ def fade_restarts(columns, channel):
             sounding = True
         if sounding and _restarts(nxt):
             rows[index] = _fade_before(rows[index])
-    for o, order in enumerate(columns):
-        order[channel] = rows[o * ROWS:(o + 1) * ROWS]
+    start = 0
+    for order in columns:
+        length = len(order[channel])
+        order[channel] = rows[start:start + length]
+        start += length
 
 
 def _merged_fades(plain, faded):
@@ -400,6 +423,8 @@ def compose():
             tracks[FX_CH] = pad_layer(order, tracks[FX_CH])
         if order["tail"]:
             tracks[FX_CH] = crash_tail(tracks[FX_CH])
+    last = final_rows()
+    columns[-1] = [track[:last] for track in columns[-1]]
     plain = [[list(track) for track in order] for order in columns]
     fade_restarts(columns, BASS_CH)
     fade_restarts(columns, CHORD_CH)
@@ -418,5 +443,5 @@ def compose():
         first = plain[members[0]]
         tracks = [_merged_fades(first[c], [columns[o][c] for o in members])
                   for c in range(CHANNELS)]
-        patterns[p] = [tuple(track[r] for track in tracks) for r in range(ROWS)]
+        patterns[p] = [tuple(track[r] for track in tracks) for r in range(len(tracks[0]))]
     return orders, patterns

@@ -1,6 +1,6 @@
 """Listening to a module by measuring its renders: xmrender plays the module
 whole or with one part alone, and the figures here say how the intro's
-first fifteen bars sound.
+first fifteen bars sound, and how the whole song ends.
 
 The sections are read off the bar grid (a bar is 84,000 frames at 44.1 kHz):
 the opening is bars 0-1, the run-up bars 4-5, the climax bars 6-13 (the
@@ -14,7 +14,8 @@ import wave
 
 import numpy as np
 
-from xmfile import EMPTY, KEY_OFF, read_module, replace_patterns
+from invitation import TICK_RATE, invitation_ticks
+from xmfile import EMPTY, read_module, replace_patterns
 
 RATE = 44100
 BAR = 84000                   # frames: 32 rows of 3 ticks of 875 frames
@@ -162,9 +163,10 @@ def bars(x, chosen):
 
 def click_count(x):
     """5 ms windows whose part above 6 kHz peaks louder than -40 dBFS."""
-    # Padded, so that the filter does not wrap the render's end round to
-    # its start.
-    mono = np.concatenate((x.mean(axis=1), np.zeros(RATE // 10)))
+    # Padded (to a length the transform takes fast), so that the filter
+    # does not wrap the render's end round to its start.
+    length = 1 << (len(x) + RATE // 10 - 1).bit_length()
+    mono = np.concatenate((x.mean(axis=1), np.zeros(length - len(x))))
     high = _band(mono, CLICK_BAND, RATE)[:len(x)]
     size = int(0.005 * RATE)
     frames = high[:len(high) // size * size].reshape(-1, size)
@@ -251,13 +253,15 @@ LIMITS = {
     "tail_autocorrelation": ("crash: autocorrelation 20-400 ms over 26.9-28.5 s", -math.inf, 0.3),
     "crash_end_dbfs": ("crash: peak of its last 20 ms before 28.571 s (dBFS)", -math.inf, -60.0),
     "side_over_mid_db": ("climax: side over mid (dB)", -12.0, -8.0),
+    "end_offset_s": ("song: its end after the whole invitation's (s)", -BAR / RATE, BAR / RATE),
+    "end_tail_dbfs": ("song: peak of its last 20 ms, its tails done (dBFS)", -math.inf, -60.0),
     "lead_lean_db": ("climax: lead's left over right (dB)", -0.5, 0.5),
 }
 
 
 def intro_figures(xmrender, raw):
-    """Every figure of the intro's fifteen bars, and the tonal solos' clicks
-    over the whole song."""
+    """Every figure of the intro's fifteen bars, the tonal solos' clicks
+    over the whole song, and how the whole song ends."""
     full = render(xmrender, raw, INTRO_SECONDS)
     solos = {p: render(xmrender, solo(raw, p), INTRO_SECONDS)
              for p in (DRUMS_PART, "lead", "kick", "crash")}
@@ -279,6 +283,9 @@ def intro_figures(xmrender, raw):
     out["crash_end_dbfs"] = crash_end_db(solos["crash"])
     out["side_over_mid_db"] = side_over_mid(climax)
     out["lead_lean_db"] = lean_db(bars(solos["lead"], CLIMAX))
+    whole = render(xmrender, raw)
+    out["end_offset_s"] = len(whole) / RATE - invitation_ticks() / TICK_RATE
+    out["end_tail_dbfs"] = power_db(float(np.max(np.abs(whole[-int(CRASH_END * RATE):]))) ** 2)
     return out
 
 

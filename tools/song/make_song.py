@@ -25,11 +25,11 @@ import checks  # noqa: E402
 import listen  # noqa: E402
 from compact import compact  # noqa: E402
 import synth  # noqa: E402
-from compose import CHANNELS, RESTART_ORDER, ROWS, compose  # noqa: E402
-from score import ARRANGEMENT  # noqa: E402
+from compose import BPM, CHANNELS, RESTART_ORDER, ROWS, SPEED, compose, final_rows  # noqa: E402
+from invitation import invitation_ticks, song_rows  # noqa: E402
+from score import ARRANGEMENT, FIRST_PASS  # noqa: E402
 from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
-SPEED, BPM = 3, 126
 MAX_BYTES = 44000       # what the intro's executable has room for
 DEFAULT_XMRENDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                  "..", "..", "build", "xmrender"))
@@ -183,7 +183,8 @@ def check_score(raw):
     expect("instruments", len(song["instruments"]), 9)
     expect("patterns used", sorted(set(song["orders"])), list(range(len(song["patterns"]))))
     for p, rows in enumerate(song["patterns"]):
-        expect(f"pattern {p} rows", len(rows), ROWS)
+        expect(f"pattern {p} rows", len(rows),
+               final_rows() if p == song["orders"][-1] else ROWS)
         for r, row in enumerate(rows):
             for c, (note, ins, volume, effect, param) in enumerate(row):
                 where = f"pattern {p} row {r} channel {c}"
@@ -203,6 +204,9 @@ def check_score(raw):
     problems += checks.check_drops(song, drops)
     problems += checks.check_intro_end(song)
     problems += checks.check_restarts(song)
+    problems += checks.check_song_end(song, song_rows(invitation_ticks(), SPEED, BPM))
+    problems += checks.check_pickup_bass(song)
+    problems += checks.check_replays(song, FIRST_PASS)
     for i, ins in enumerate(song["instruments"]):
         where = f"instrument {i + 1}"
         if ins["loop"] != "none":

@@ -21,6 +21,7 @@ PROGRESSIONS = {
     "C": ["Am", "Am", "F", "G"],
     "R": ["F", "G", "F", "G"],         # the run-up into a section
     "S": ["Am", "G", "Am", "G"],       # the stop bar and its pick-up
+    "E": ["Am", "Am", "Am", "Am"],     # the final bar
     "D": ["Dm", "Am", "F", "G"],
 }
 
@@ -69,6 +70,7 @@ BASS = {
     "slide": "R.RO.RO.R-/O-R--/f",
     "slide2": "R.RORRO.R-/O-R--/f",           # the climax's, the back beat held
     "stop": "R-------........",
+    "pickup": "R...R...R.R.O.F.",         # walks up into the answer
 }
 
 # Accents of the driving lines: a volume per step for each note of a
@@ -133,6 +135,30 @@ MELODIES = {
         "A5 - - - - - - - - - - - > > > .",
         ". . . . . . . . D5 - E5 - G5 - - -",
     ] * 2,
+    "final": [
+        "A5 - - - - - - > > > > . . . . .",
+        ". . . . . . . . . . . . . . . .",
+    ] * 2,
+    # The second climax: the hook's outline, higher and busier.
+    "hook3": [
+        "E5 - A5 - C6 - B5 - A5 - - - E5 - G5 -",
+        "A5 - - - C6 - A5 - F5 - - - G5 - A5 -",
+        "G5 - E5 - G5 - C6 - - - A5 - G5 - - -",
+        "B5 - - - A5 - G5 - D5 - - - /E5 - > .",
+    ],
+    "hook4": [
+        "E5 - A5 - C6 - B5 - A5 - - - E5 - G5 -",
+        "A5 - - - C6 - A5 - F5 - - - G5 - A5 -",
+        "G5 - E5 - G5 - C6 - - - D6 - C6 - - -",
+        "B5 - - - D6 - - - B5 - G5 - /A5 - > .",
+    ],
+    # The second answer, an arch above the first.
+    "answer2": [
+        "C6 - - - A5 - F5 - - - G5 - A5 - - -",
+        "B5 - - - D6 - B5 - - - G5 - D5 - - -",
+        "E5 - - - G5 - B5 - - - E6 - D6 - - -",
+        "C6 - - - B5 - A5 - E5 - - - /A5 - > .",
+    ],
     "rest": [". . . . . . . . . . . . . . . ."] * 4,
 }
 
@@ -164,10 +190,15 @@ RUNUP_KEYS = ("answer", "keys", 0, 0x1C)
 CALL_LEAD = ("call", "lead", 0, 0x26)
 STOP_LEAD = ("stop", "lead", 0, 0x26)
 REST = ("rest", "lead", 0, 0)
-HOOK_LIFT = ("hook", "lead", 0, 0x2C)       # the lifted climax, 1.3 dB up
-HOOK2_LIFT = ("hook2", "lead", 0, 0x2C)
-ANSWER_LIFT = ("answer", "lead", 0, 0x2B)
+HOOK3_LEAD = ("hook3", "lead", 0, 0x17)
+HOOK4_LEAD = ("hook4", "lead", 0, 0x17)
+ANSWER2_LEAD = ("answer2", "lead", 0, 0x19)
+FINAL_LEAD = ("final", "lead", 0, 0x20)
+HOOK_LIFT = ("hook", "lead", 0, 0x1C)       # the lifted climax, 1.7 dB up
+HOOK2_LIFT = ("hook2", "lead", 0, 0x1C)
+ANSWER_LIFT = ("answer", "lead", 0, 0x1E)
 RUN = ("run", "lead", 0x1E)
+RUN_DOWN = ("run", "lead", 0x1E, "down")
 RUN_D = ("run", "lead", 0x20)
 LIFT = 2        # the last climax is a whole tone up
 
@@ -193,12 +224,32 @@ CLIMAX = [
     _order("A", 1, ["beat", "fill"], ["pump", "slide2"], ["stab", "stab"], HOOK2_LEAD, "wide",
            layer=True),
 ]
+# The second climax, after the breakdown: the hook's variation on the
+# second groove and gated chords, the pad layer from its midpoint.
+CLIMAX_B = [
+    _order("A", 0, ["cgroove", "groove"], ["pump", "pump"], ["gate", "gate"], HOOK3_LEAD, "wide",
+           drop=True),
+    _order("A", 1, ["groove", "beat2"], ["pump", "pump"], ["gate", "gate"], HOOK3_LEAD, "wide"),
+    _order("A", 0, ["groove", "groove"], ["pump", "pump"], ["stab", "stab"], HOOK4_LEAD, "wide",
+           layer=True),
+    _order("A", 1, ["groove", "fill"], ["pump", "slide2"], ["stab", "stab"], HOOK4_LEAD, "wide",
+           layer=True),
+]
 # The answer over the second progression, on the second groove.
 ANSWER = [
     _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
     _order("B", 1, ["groove", "beat2"], ["gallop", "gallop"], ["gate", "gate"], ANSWER_LEAD),
     _order("B", 0, ["groove", "groove"], ["gallop", "gallop"], ["gate", "gate"], RUN),
     _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["gate", "gate"], RUN),
+]
+# The second answer: its own line on the first groove, the runs turned
+# round over the pad.
+ANSWER_B = [
+    _order("B", 0, ["cbeat", "beat"], ["gallop", "gallop"], ["stab", "stab"], ANSWER2_LEAD, "wide"),
+    _order("B", 1, ["beat", "beat2"], ["gallop", "gallop"], ["stab", "stab"], ANSWER2_LEAD, "wide"),
+    _order("B", 0, ["groove", "groove"], ["gallop", "gallop"], ["gate", "gate"], RUN_DOWN,
+           layer=True),
+    _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["gate", "gate"], RUN_DOWN, layer=True),
 ]
 # The bass takes the front: drums, syncopated bass, sparse stabs, calls.
 CALLS = [
@@ -234,28 +285,36 @@ HUSH = [
     _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
 ]
 
-ARRANGEMENT = OPENING + [
+INTRO = OPENING + [
     # Build: four on the floor, the off-beat bass, the pulse stabs.
     _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
-] + RUN_UP + CLIMAX + [
-    # The stop bar, then a pick-up into the answer.
-    _order("S", 0, ["stop", "pickup"], ["stop", "none"], ["hit", "none"], STOP_LEAD, tail=True),
+] + RUN_UP + CLIMAX
+# The orders of the first climax and answer, which nothing later replays.
+FIRST_PASS = list(range(len(INTRO) - len(CLIMAX), len(INTRO))) + \
+    list(range(len(INTRO) + 1, len(INTRO) + 1 + len(ANSWER)))
+
+ARRANGEMENT = INTRO + [
+    # The stop bar, then a pick-up into the answer: a section change.
+    _order("S", 0, ["stop", "pickup"], ["stop", "pickup"], ["hit", "none"], STOP_LEAD, tail=True),
 ] + ANSWER + [
     # Breakdown: no kick, no bass at first, the pad and the keys.
     _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
 ] + HUSH + [
     _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-] + RUN_UP + CLIMAX + ANSWER + CALLS * 2 + RUNS * 2 + [
+] + RUN_UP + CLIMAX_B + ANSWER_B + CALLS * 2 + RUNS * 2 + [
     # Second breakdown and run-up, a whole tone up into the last climax.
     _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
     _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], ANSWER_KEYS,
            shift=LIFT),
     _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], RUNUP_KEYS, shift=LIFT,
-           riser=True),
-] + LIFTED + LIFTED_ANSWER + LIFTED_ANSWER[:1] + CLIMAX[:2] + [
+           riser=True, gap=True),
+] + LIFTED + LIFTED_ANSWER + CLIMAX_B[:2] + [
     # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),
 ] + HUSH + [
     _order("A", 0, ["half", "half"], ["long", "long"], ["pad", "padend"], REST),
-] + OPENING    # the song loops from here to the build
+    # The final bar, as long as the whole invitation leaves it: one hit and
+    # its tails. The song loops from here to the build.
+    _order("E", 0, ["stop", "none"], ["stop", "none"], ["hit", "none"], FINAL_LEAD, tail=True),
+]

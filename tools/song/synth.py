@@ -80,7 +80,7 @@ def kick():
     """Rendered at half the drum rate (it plays an octave down, through a
     relative note of -12): below 4 kHz lies all of it but its click."""
     rate = KICK_RATE
-    n = int(rate * 0.2)
+    n = int(rate * 0.17)
     t = np.arange(n) / rate
     freq = 46.0 + 120.0 * np.exp(-t / 0.03)
     phase = 2 * math.pi * np.cumsum(freq) / rate
@@ -96,7 +96,7 @@ def snare():
     """A clap-like snare with a low thump under it, so that on the kick's
     channel it also stands in for the kick on the back beats; its tone and
     rattle are driven into saturation for the crack."""
-    n = int(DRUM_RATE * 0.22)
+    n = int(DRUM_RATE * 0.18)
     t = np.arange(n) / DRUM_RATE
     thump = np.sin(2 * math.pi * np.cumsum(46.0 + 110.0 * np.exp(-t / 0.02)) / DRUM_RATE)
     thump *= np.exp(-t / 0.15) * 2.0
@@ -108,7 +108,7 @@ def snare():
 
 
 def hat():
-    n = int(CYMBAL_RATE * 0.06)
+    n = int(CYMBAL_RATE * 0.045)
     t = np.arange(n) / CYMBAL_RATE
     fizz = _highpass(_noise(n, 23), 0.55) * np.exp(-t / 0.018)
     return _to_8bit(_fade_tail(fizz, 100), peak=110)
