@@ -148,6 +148,38 @@ class VideoTest(CaptureCase):
                 self.assertEqual(len(sought), 640 * 480 * 3 // 2)
                 self.assertTrue(sought == played, "the frame after a seek differs")
 
+    def test_each_segment_shows_its_own_ticks(self):
+        # Frame k shows tick 10k at 7 fps. Each segment's first and last
+        # frame, and one inside, lie nearer the tick they should show than
+        # the ticks a frame before and after, despite the compression.
+        ends = self.SEGMENT_STARTS[1:] + [self.FRAMES]
+        frames = sorted({k for s, e in zip(self.SEGMENT_STARTS, ends) for k in (s, (s + e) // 2,
+                                                                                  e - 1)})
+        ticks = sorted({t for k in frames for t in (10 * k - 10, 10 * k, 10 * k + 10)
+                        if 0 <= t < 2000})
+        stills = os.path.join(self.dir, "tmp", "stills")
+        run = capture("--ticks", ",".join(map(str, ticks)), "--out", stills)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        rgb = ["-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
+        size = 640 * 480 * 3
+        drawn = {t: ffmpeg_out("-i", os.path.join(stills, "tick-%04d.png" % t), *rgb)
+                 for t in ticks}
+        shutil.rmtree(stills)
+        chosen = "+".join("eq(n\\,%d)" % k for k in frames)
+        decoded = ffmpeg_out("-i", self.out, "-vf", "select=" + chosen, "-vsync", "0", *rgb)
+        self.assertEqual(len(decoded), size * len(frames))
+
+        def distance(a, b):
+            return sum(abs(x - y) for x, y in zip(a[::7], b[::7]))
+
+        for i, k in enumerate(frames):
+            with self.subTest(frame=k):
+                got = decoded[i * size:(i + 1) * size]
+                own = distance(got, drawn[10 * k])
+                for t in (10 * k - 10, 10 * k + 10):
+                    if t in drawn:
+                        self.assertLessEqual(own, distance(got, drawn[t]), "tick %d" % t)
+
 
 @unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"),
                      "ffmpeg and ffprobe are not installed")
