@@ -165,8 +165,11 @@ async function stallCase(page) {
   const held = await page.evaluate(() => window.invtroPage.clocks());
   await page.waitForTimeout(500);
   const stillHeld = await page.evaluate(() => window.invtroPage.clocks());
-  if (stillHeld.sound !== held.sound || stillHeld.play !== held.play) {
-    fail('sound or picture went on while the page was hidden');
+  // In half a second of a hidden page neither clock moves (by a render
+  // quantum at most, should the suspension land late).
+  if (Math.abs(stillHeld.sound - held.sound) > 0.01 || Math.abs(stillHeld.play - held.play) > 0.01) {
+    fail(`sound or picture went on while the page was hidden (${JSON.stringify(held)} then ` +
+         `${JSON.stringify(stillHeld)})`);
   }
   await page.evaluate(() => {
     delete document.hidden;
