@@ -5,8 +5,9 @@
 # capture did before it encoded in segments: given the pictures as they are
 # drawn (RGB, which that ffmpeg turns into yuv420p itself) and given them
 # already turned (as the render processes hand them on). Prints each run's
-# times, the capture's speed against the run's real time of 2000 ticks at
-# 70 Hz (28.57 s), its time over each ffmpeg's, and the medians; the targets
+# times, the capture's speed against the run's real time (the soundtrack's
+# length: 28.57 s, or the whole invitation's with --all-pages), its time
+# over each ffmpeg's, and the medians; the targets
 # are 10x real time and at most half the time of one ffmpeg given the drawn
 # pictures.
 #   tools/capture/time_capture.sh [BUILD_DIR] [RUNS] [-- extra invtro-capture arguments]
@@ -36,6 +37,8 @@ env -u DISPLAY "$capture" --frames "$work/frames" "$@" 2>/dev/null
 ffmpeg -hide_banner -nostdin -loglevel error -framerate "$fps" -i "$work/frames/frame-%05d.png" \
     -pix_fmt rgb24 -f rawvideo "$work/pictures.rgb" -pix_fmt yuv420p -f rawvideo "$work/pictures.yuv"
 frames=$(ls "$work/frames" | grep -c '^frame-')
+# 16-bit stereo at 44100 Hz after the 44 bytes of the header
+run_seconds=$(awk -v b="$(stat -c %s "$work/frames/soundtrack.wav")" 'BEGIN { print (b - 44) / 176400 }')
 rm -f "$work"/frames/frame-*.png
 
 # One ffmpeg with the settings of tools/capture/ffmpeg_arguments.cpp, given
@@ -63,9 +66,9 @@ for run in $(seq "$runs"); do
     r=$(seconds one_ffmpeg rgb24 rgb)
     y=$(seconds one_ffmpeg yuv420p yuv)
     echo "$c $r $y" >>"$work/times"
-    awk -v c="$c" -v r="$r" -v y="$y" -v n="$run" 'BEGIN {
+    awk -v c="$c" -v r="$r" -v y="$y" -v n="$run" -v s="$run_seconds" 'BEGIN {
         printf "run %d: capture %.2f s (%.1fx real time); one ffmpeg %.2f s from RGB, " \
-               "%.2f s from yuv420p; ratio %.2f, %.2f\n", n, c, (2000 / 70) / c, r, y, c / r, c / y }'
+               "%.2f s from yuv420p; ratio %.2f, %.2f\n", n, c, s / c, r, y, c / r, c / y }'
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -85,7 +88,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 c=$(awk '{ print $1 }' "$work/times" | median)
 r=$(awk '{ print $2 }' "$work/times" | median)
 y=$(awk '{ print $3 }' "$work/times" | median)
-awk -v c="$c" -v r="$r" -v y="$y" -v bytes="$(stat -c %s "$work/intro.mp4")" 'BEGIN {
+bytes=$(stat -c %s "$work/intro.mp4")
+awk -v c="$c" -v r="$r" -v y="$y" -v s="$run_seconds" -v bytes="$bytes" 'BEGIN {
     printf "median: capture %.2f s (%.1fx real time); one ffmpeg %.2f s from RGB, %.2f s " \
-           "from yuv420p; ratio %.2f, %.2f; %.1f MB\n", c, (2000 / 70) / c, r, y, c / r, c / y,
+           "from yuv420p; ratio %.2f, %.2f; %.1f MB\n", c, s / c, r, y, c / r, c / y,
            bytes / 1e6 }'
