@@ -27,9 +27,8 @@ build=${FUZZ_BUILD:-build-fuzz}
 per_input=${PER_INPUT:-10}
 jobs=${JOBS:-$(nproc)}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DINVTRO_FUZZ=ON -DINVTRO_TESTS=OFF -DINVTRO_BENCHMARKS=OFF >/dev/null
+# CMakePresets.json's fuzz build, in FUZZ_BUILD when that is set.
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz-seeds "${names[@]/#/fuzz-}"
 
 out="$build/fuzz"

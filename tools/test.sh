@@ -6,17 +6,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
+# The builds are CMakePresets.json's: default (with the Windows and web
+# builds beside it), asan, tsan, and fuzz (tools/fuzz.sh).
 run() {
-    local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$jobs"
-    (cd "$dir" && ctest --output-on-failure -j"$jobs" ${CTEST_ARGS:-})
+    local preset=$1; shift
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j"$jobs"
+    ctest --preset "$preset" -j"$jobs" "$@"
 }
 
-run build
-run build-asan -DINVTRO_SANITIZE=address,undefined -DINVTRO_BENCHMARKS=OFF
+# shellcheck disable=SC2086  # CTEST_ARGS is words for ctest
+run default ${CTEST_ARGS:-}
+# shellcheck disable=SC2086
+run asan ${CTEST_ARGS:-}
+# The thread sanitizer's build runs the audio tests (its test preset's label).
 if [ -z "${INVTRO_SKIP_TSAN:-}" ]; then
-    CTEST_ARGS="-L audio" run build-tsan -DINVTRO_SANITIZE=thread -DINVTRO_BENCHMARKS=OFF
+    run tsan
 fi
 # Each fuzz target for a minute (tools/fuzz.sh); any finding fails the run.
 if [ -z "${INVTRO_SKIP_FUZZ:-}" ]; then
