@@ -11,6 +11,9 @@
 
 namespace {
 
+using fixture::note;
+using fixture::noteCell;
+
 constexpr uint64_t one = uint64_t{1} << 32;
 
 // A sample with the layout the loader gives it: a zero frame ahead, the
@@ -369,7 +372,7 @@ TEST(Mixer, AQuietNoteOnAShortLoopRampsToItsLevel) {
     for (Case c : cases) {
         fixture::ModuleDraft draft;
         draft.instruments.push_back(fixture::toneInstrument(square, 1, 0, 32));
-        fixture::cell(draft, 0, 0, 0) = {96, 1, c.volumeColumn, 0, 0};
+        fixture::cell(draft, 0, 0, 0) = noteCell(note("B-7"), 1, c.volumeColumn);
         std::vector<float> level[2];
         for (bool ramped : {true, false}) {
             fixture::Player player(draft);

@@ -15,6 +15,9 @@
 
 namespace {
 
+using fixture::note;
+using fixture::noteCell;
+
 using scripted::eventually;
 
 constexpr int32_t blockBytes = 884 * 4;
@@ -55,7 +58,7 @@ TEST(Stream, TheThreadRefillsWhatTheDeviceHasPlayedAndStops) {
     draft.orders = {0, 1, 2};
     draft.patterns.assign(3, fixture::PatternDraft{});
     draft.instruments.push_back(fixture::loopedTone());
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1);
     std::vector<uint8_t> bytes = fixture::build(draft);
     Song* song = fixture::load(bytes);
     ASSERT_NE(song, nullptr);

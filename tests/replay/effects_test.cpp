@@ -9,8 +9,14 @@
 namespace {
 
 using fixture::Cell;
+using fixture::effectCell;
 using fixture::ModuleDraft;
+using fixture::note;
+using fixture::noteCell;
 using fixture::Player;
+using fixture::volumeByte;
+using fixture::volumeCell;
+using fixture::volumeCommand;
 
 ModuleDraft oneChannel(int16_t speed) {
     ModuleDraft draft;
@@ -23,7 +29,7 @@ ModuleDraft oneChannel(int16_t speed) {
 ModuleDraft noteThen(int16_t speed, Cell second, uint16_t flags = linearFrequencies) {
     ModuleDraft draft = oneChannel(speed);
     draft.flags = flags;
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1);
     fixture::cell(draft, 0, 1, 0) = second;
     return draft;
 }
@@ -32,7 +38,7 @@ TEST(Effects, ArpeggioCyclesThroughItsThreeNotes) {
     for (uint16_t flags : {uint16_t{linearFrequencies}, uint16_t{0}}) {
         ModuleDraft draft = oneChannel(6);
         draft.flags = flags;
-        fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0x37};
+        fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, 0, effectArpeggio, 0x37);
         Player player(draft);
         std::vector<int32_t> deltas;
         for (int t = 0; t < 6; ++t) {
@@ -53,7 +59,7 @@ TEST(Effects, ArpeggioCyclesThroughItsThreeNotes) {
 
 TEST(Effects, PortamentoUpStopsAt56) {
     ModuleDraft draft = oneChannel(6);
-    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPortaUp, 0x20};
+    fixture::cell(draft, 0, 0, 0) = effectCell(effectPortaUp, 0x20);
     Player player(draft);
     player.tick();
     player.channel().period = 200;
@@ -66,7 +72,7 @@ TEST(Effects, PortamentoUpStopsAt56) {
 }
 
 TEST(Effects, TonePortamentoSlidesWithoutTakingTheNote) {
-    Player player(noteThen(4, {51, 1, 0, effectTonePorta, 0x10}));
+    Player player(noteThen(4, noteCell(note("D-4"), 1, 0, effectTonePorta, 0x10)));
     player.tick(4);
     ASSERT_EQ(player.channel().period, 4608);
     uint64_t position = player.voice().position = uint64_t{5} << 32;
@@ -84,7 +90,7 @@ TEST(Effects, TonePortamentoSlidesWithoutTakingTheNote) {
 }
 
 TEST(Effects, VibratoMovesThePitchAfterTheRowTick) {
-    Player player(noteThen(6, {0, 0, 0, effectVibrato, 0x4F}));
+    Player player(noteThen(6, effectCell(effectVibrato, 0x4F)));
     player.tick(6);
     std::vector<int32_t> deltas;
     for (int t = 0; t < 5; ++t) {
@@ -97,8 +103,8 @@ TEST(Effects, VibratoMovesThePitchAfterTheRowTick) {
 
 TEST(Effects, TremoloIsCutAt64AndFoldsIntoTheVolumeWhenItEnds) {
     ModuleDraft draft = oneChannel(31);
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0x10 + 60, 0, 0};
-    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremolo, 0x48};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, volumeByte(60));
+    fixture::cell(draft, 0, 1, 0) = effectCell(effectTremolo, 0x48);
     Player player(draft);
     player.tick(31);
     int32_t highest = 0, lowest = 64;
@@ -117,8 +123,8 @@ TEST(Effects, TremoloIsCutAt64AndFoldsIntoTheVolumeWhenItEnds) {
 
 TEST(Effects, TremorCountsAcrossRows) {
     ModuleDraft draft = oneChannel(3);
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, effectTremor, 0x21};
-    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremor, 0x21};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, 0, effectTremor, 0x21);
+    fixture::cell(draft, 0, 1, 0) = effectCell(effectTremor, 0x21);
     Player player(draft);
     std::vector<int> audible;
     for (int t = 0; t < 6; ++t) {
@@ -131,10 +137,10 @@ TEST(Effects, TremorCountsAcrossRows) {
 TEST(Effects, TremorStartsOverWhenALaterTShortensItsCycle) {
     // T33 (on 4, off 4) has counted to 6 when T10 (on 2, off 1) takes over.
     ModuleDraft draft = oneChannel(3);
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, effectTremor, 0x33};
-    fixture::cell(draft, 0, 1, 0) = {0, 0, 0, effectTremor, 0x33};
-    fixture::cell(draft, 0, 2, 0) = {0, 0, 0, effectTremor, 0x10};
-    fixture::cell(draft, 0, 3, 0) = {0, 0, 0, effectTremor, 0x10};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, 0, effectTremor, 0x33);
+    fixture::cell(draft, 0, 1, 0) = effectCell(effectTremor, 0x33);
+    fixture::cell(draft, 0, 2, 0) = effectCell(effectTremor, 0x10);
+    fixture::cell(draft, 0, 3, 0) = effectCell(effectTremor, 0x10);
     Player player(draft);
     std::vector<int> audible;
     for (int t = 0; t < 12; ++t) {
@@ -155,7 +161,7 @@ TEST(Effects, MultiRetrig) {
         {0xF2, {0, 1, 0, 1, 0}, {40, 64, 64, 64, 64}},
     };
     for (const Case& c : cases) {
-        Player player(noteThen(6, {0, 0, 0x10 + 40, effectMultiRetrig, c.parameter}));
+        Player player(noteThen(6, {0, 0, volumeByte(40), effectMultiRetrig, c.parameter}));
         player.tick(7);
         std::vector<int> restarts;
         std::vector<int32_t> volumes;
@@ -173,7 +179,7 @@ TEST(Effects, SampleOffset) {
     // Past the end of a 4000-frame sample without a loop: silence, no restart.
     ModuleDraft past = oneChannel(6);
     past.instruments[0] = fixture::toneInstrument(std::vector<int8_t>(4000, 10));
-    fixture::cell(past, 0, 0, 0) = {49, 1, 0, effectSampleOffset, 0x10};
+    fixture::cell(past, 0, 0, 0) = noteCell(note("C-4"), 1, 0, effectSampleOffset, 0x10);
     Player silenced(past);
     silenced.tick();
     EXPECT_EQ(silenced.voice().sample, nullptr);
@@ -182,9 +188,9 @@ TEST(Effects, SampleOffset) {
     // Without a note the offset waits in the voice for the next restart.
     ModuleDraft later = oneChannel(1);
     later.instruments[0] = fixture::toneInstrument(std::vector<int8_t>(4000, 10));
-    fixture::cell(later, 0, 0, 0) = {49, 1, 0, 0, 0};
-    fixture::cell(later, 0, 1, 0) = {0, 0, 0, effectSampleOffset, 0x02};
-    fixture::cell(later, 0, 2, 0) = {49, 0, 0, 0, 0};
+    fixture::cell(later, 0, 0, 0) = noteCell(note("C-4"), 1);
+    fixture::cell(later, 0, 1, 0) = effectCell(effectSampleOffset, 0x02);
+    fixture::cell(later, 0, 2, 0) = noteCell(note("C-4"), 0);
     Player player(later);
     player.tick(2);
     EXPECT_EQ(player.voice().startOffset, 512u);
@@ -201,14 +207,16 @@ TEST(Effects, VolumeCommands) {
         int16_t speed;
         int32_t volumeAfterRow;
     } cases[] = {
-        {"C50 is held at 64", {0, 0, 0, effectSetVolume, 0x50}, 4, 64},
-        {"volume byte 65 slides on every tick", {0, 0, 0x65, 0, 0}, 4, 40 - 20},
-        {"volume byte 85 slides on the row tick only", {0, 0, 0x85, 0, 0}, 4, 40 - 5},
-        {"A0F slides down on the later ticks", {0, 0, 0, effectVolumeSlide, 0x0F}, 3, 40 - 30},
+        {"C50 is held at 64", effectCell(effectSetVolume, 0x50), 4, 64},
+        {"volume byte 65 slides on every tick", volumeCell(volumeCommand(volumeColumnSlideDown, 5)),
+         4, 40 - 20},
+        {"volume byte 85 slides on the row tick only",
+         volumeCell(volumeCommand(volumeColumnFineDown, 5)), 4, 40 - 5},
+        {"A0F slides down on the later ticks", effectCell(effectVolumeSlide, 0x0F), 3, 40 - 30},
     };
     for (const Case& c : cases) {
         ModuleDraft draft = oneChannel(c.speed);
-        fixture::cell(draft, 0, 0, 0) = {49, 1, 0x10 + 40, 0, 0};
+        fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, volumeByte(40));
         fixture::cell(draft, 0, 1, 0) = c.cell;
         Player player(draft);
         player.tick(2 * c.speed);
@@ -227,7 +235,7 @@ TEST(Effects, KeyOffWithAndWithoutAVolumeEnvelope) {
     EXPECT_EQ(plain.channel().note, 48);
 
     // With a sustained envelope it releases the sustain on that very tick.
-    ModuleDraft draft = noteThen(2, {0, 0, 0, effectKeyOff, 0});
+    ModuleDraft draft = noteThen(2, effectCell(effectKeyOff, 0));
     fixture::InstrumentDraft& instrument = draft.instruments[0];
     instrument.volume.points = {{0, 64}, {2, 32}, {4, 0}};
     instrument.volume.type = envelopeOn | envelopeSustain;
@@ -260,7 +268,7 @@ TEST(Effects, InstrumentByteWithoutANoteResetsWithoutRestarting) {
 
 TEST(Effects, NoteWithoutAnyInstrumentIsSilent) {
     ModuleDraft draft = oneChannel(1);
-    fixture::cell(draft, 0, 0, 0) = {49, 0, 0, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 0);
     Player player(draft);
     player.tick();
     EXPECT_NE(player.voice().sample, nullptr);
@@ -269,7 +277,7 @@ TEST(Effects, NoteWithoutAnyInstrumentIsSilent) {
 
 TEST(Effects, InstrumentPastTheCountPlaysTheEmptySample) {
     ModuleDraft draft = oneChannel(1);
-    fixture::cell(draft, 0, 0, 0) = {49, 5, 0, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 5);
     Player player(draft);
     player.tick();
     EXPECT_EQ(player.voice().sample, &emptySample);

@@ -6,7 +6,10 @@
 namespace {
 
 using fixture::Cell;
+using fixture::effectCell;
 using fixture::ModuleDraft;
+using fixture::note;
+using fixture::noteCell;
 using fixture::Player;
 
 // Eight orders over eight 64-row patterns, four channels, every tick a row tick.
@@ -40,14 +43,14 @@ TEST(Rows, JumpsAndBreaksInEitherChannelOrder) {
         Position expected;
     } cases[] = {
         {"B05 then D10",
-         {{0, {0, 0, 0, effectPositionJump, 0x05}}, {2, {0, 0, 0, effectPatternBreak, 0x10}}},
+         {{0, effectCell(effectPositionJump, 0x05)}, {2, effectCell(effectPatternBreak, 0x10)}},
          {5, 10}},
         {"D10 then B05",
-         {{0, {0, 0, 0, effectPatternBreak, 0x10}}, {2, {0, 0, 0, effectPositionJump, 0x05}}},
+         {{0, effectCell(effectPatternBreak, 0x10)}, {2, effectCell(effectPositionJump, 0x05)}},
          {5, 0}},
-        {"D64 reads as 64 and gives row 0", {{1, {0, 0, 0, effectPatternBreak, 0x64}}}, {1, 0}},
-        {"D3A reads as 40", {{1, {0, 0, 0, effectPatternBreak, 0x3A}}}, {1, 40}},
-        {"B past the song goes to order 0", {{3, {0, 0, 0, effectPositionJump, 0x20}}}, {0, 0}},
+        {"D64 reads as 64 and gives row 0", {{1, effectCell(effectPatternBreak, 0x64)}}, {1, 0}},
+        {"D3A reads as 40", {{1, effectCell(effectPatternBreak, 0x3A)}}, {1, 40}},
+        {"B past the song goes to order 0", {{3, effectCell(effectPositionJump, 0x20)}}, {0, 0}},
         {"no effect moves one row", {}, {0, 1}},
     };
     for (const Case& c : cases) {
@@ -61,8 +64,8 @@ TEST(Rows, JumpsAndBreaksInEitherChannelOrder) {
 
 TEST(Rows, BreakOnTheLastOrderWrapsToOrderZero) {
     ModuleDraft draft = orders();
-    fixture::cell(draft, 7, 0, 0) = {0, 0, 0, effectPatternBreak, 0x05};
-    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPositionJump, 0x07};
+    fixture::cell(draft, 7, 0, 0) = effectCell(effectPatternBreak, 0x05);
+    fixture::cell(draft, 0, 0, 0) = effectCell(effectPositionJump, 0x07);
     Player player(draft);
     player.tick(3);
     EXPECT_EQ(player.song->order, 0);
@@ -95,8 +98,8 @@ TEST(Rows, ARestartOrderPastTheSongStartsOverAtOrderZero) {
 TEST(Rows, ABreakToARowTheNextPatternLacksStartsItAtRowZero) {
     ModuleDraft draft = orders();
     draft.patterns[1].rows = 16;
-    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectPatternBreak, 0x20};
-    fixture::cell(draft, 1, 0, 1) = {49, 1, 0, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = effectCell(effectPatternBreak, 0x20);
+    fixture::cell(draft, 1, 0, 1) = noteCell(note("C-4"), 1);
     Player player(draft);
     player.tick(2);
     EXPECT_EQ(player.song->order, 1);
@@ -105,26 +108,26 @@ TEST(Rows, ABreakToARowTheNextPatternLacksStartsItAtRowZero) {
 }
 
 TEST(Rows, NotesOutsideTheScaleCountAsNoNote) {
-    for (int note : {98, 120, 254}) {
+    for (int outside : {98, 120, 254}) {
         ModuleDraft draft = orders(1);
-        fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
-        fixture::cell(draft, 0, 1, 0) = {static_cast<uint8_t>(note), 0, 0, 0, 0};
+        fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1);
+        fixture::cell(draft, 0, 1, 0) = {static_cast<uint8_t>(outside), 0, 0, 0, 0};
         Player player(draft);
         player.tick();
         player.voice().position = uint64_t{9} << 32;
         player.tick();
-        EXPECT_EQ(player.channel().note, 48) << note;
-        EXPECT_FALSE(player.channel().updateFlags & updRestart) << note;
-        EXPECT_EQ(player.voice().position, uint64_t{9} << 32) << note;
+        EXPECT_EQ(player.channel().note, 48) << outside;
+        EXPECT_FALSE(player.channel().updateFlags & updRestart) << outside;
+        EXPECT_EQ(player.voice().position, uint64_t{9} << 32) << outside;
     }
 }
 
 TEST(Rows, SpeedAndTempo) {
     ModuleDraft draft = orders(1);
     draft.speed = 3;
-    fixture::cell(draft, 0, 0, 0) = {0, 0, 0, effectSpeed, 0x02};
-    fixture::cell(draft, 0, 2, 0) = {0, 0, 0, effectSpeed, 0x40};
-    fixture::cell(draft, 0, 3, 0) = {0, 0, 0, effectSpeed, 0x00};
+    fixture::cell(draft, 0, 0, 0) = effectCell(effectSpeed, 0x02);
+    fixture::cell(draft, 0, 2, 0) = effectCell(effectSpeed, 0x40);
+    fixture::cell(draft, 0, 3, 0) = effectCell(effectSpeed, 0x00);
     Player player(draft);
     EXPECT_EQ(player.song->samplesPerTick, 882);
     player.tick();

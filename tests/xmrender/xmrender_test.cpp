@@ -23,12 +23,18 @@
 #include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/memfile.h"
+#include "replay/effects.h"
 #include "replay/reset.h"
 #include "tools/common/xm_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using fixture::effectCell;
+using fixture::note;
+using fixture::noteCell;
+using fixture::volumeByte;
 
 const char* const corpusSongs[] = {"sv_ttt.xm", "milky.xm", "slumberjack.xm"};
 
@@ -121,8 +127,8 @@ std::vector<uint8_t> toneModule() {
     draft.channels = 2;
     draft.instruments.push_back(
         fixture::toneInstrument({0, 60, 100, 60, 0, -60, -100, -60}, 1, 0, 8));
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 0, 0};
-    fixture::cell(draft, 0, 16, 1) = {56, 1, 0x30, 0, 0};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1);
+    fixture::cell(draft, 0, 16, 1) = noteCell(note("G-4"), 1, volumeByte(32));
     return fixture::build(draft);
 }
 
@@ -199,10 +205,10 @@ TEST_F(Xmrender, ReportsIgnoredCommandsWithTheirRows) {
     fixture::ModuleDraft draft;
     draft.channels = 2;
     draft.instruments.push_back(fixture::toneInstrument({10, 20, 30}));
-    fixture::cell(draft, 0, 0, 0) = {49, 1, 0, 14, 0x61};
-    fixture::cell(draft, 0, 0, 1) = {0, 0, 0, 14, 0x62};  // same row: counted once
-    fixture::cell(draft, 0, 5, 1) = {0, 0, 0x55, 14, 0x60};
-    fixture::cell(draft, 0, 9, 0) = {0, 0, 0, 18, 0x01};
+    fixture::cell(draft, 0, 0, 0) = noteCell(note("C-4"), 1, 0, effectExtended, 0x61);
+    fixture::cell(draft, 0, 0, 1) = effectCell(effectExtended, 0x62);  // same row: counted once
+    fixture::cell(draft, 0, 5, 1) = {0, 0, 0x55, effectExtended, 0x60};
+    fixture::cell(draft, 0, 9, 0) = effectCell(18, 0x01);  // I, a number no effect has
     writeAll(dir / "fx.xm", fixture::build(draft));
     Outcome result = run((dir / "fx.xm").string() + " " + (dir / "fx.wav").string());
     ASSERT_EQ(result.status, 0) << result.err;
@@ -229,10 +235,13 @@ TEST_F(Xmrender, OnceThroughEndsWhereTheSongComesBackRound) {
         uint64_t rows;
     } cases[] = {
         {"the last order back to the restart order", {0, 1, 2}, {}, 3 * 64},
-        {"a jump back to an order played", {0, 1, 2}, {{1, {0, 0, 0, 11, 0x00}}}, 64 + 4},
+        {"a jump back to an order played",
+         {0, 1, 2},
+         {{1, effectCell(effectPositionJump, 0x00)}},
+         64 + 4},
         {"leaving the last order for one never played",
          {0, 1, 2},
-         {{0, {0, 0, 0, 11, 0x02}}},
+         {{0, effectCell(effectPositionJump, 0x02)}},
          4 + 64},
         {"one order", {0}, {}, 64},
     };

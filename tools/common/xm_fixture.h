@@ -13,6 +13,33 @@ namespace fixture {
 // The cells the drafts hold are the replay's own.
 using Cell = ::Cell;
 
+// A note by the name a tracker shows: "C-4" is 49, "C#4" 50, "B-7" 96 (the
+// lowest, "C-0", is 1).
+consteval uint8_t note(const char (&name)[4]) {
+    constexpr int8_t semitones[7] = {9, 11, 0, 2, 4, 5, 7};  // A..G from C
+    const int32_t semitone = semitones[name[0] - 'A'] + (name[1] == '#' ? 1 : 0);
+    return static_cast<uint8_t>(1 + 12 * (name[2] - '0') + semitone);
+}
+
+// The volume byte that sets the volume (0..64).
+constexpr uint8_t volumeByte(int32_t volume) { return static_cast<uint8_t>(0x10 + volume); }
+// The volume byte of a volume-column command (replay/effects.h) and its y.
+constexpr uint8_t volumeCommand(uint8_t command, uint8_t y) {
+    return static_cast<uint8_t>(command << 4 | y);
+}
+
+// A cell that plays a note with an instrument, and perhaps more.
+constexpr Cell noteCell(uint8_t note, uint8_t instrument, uint8_t volume = 0, uint8_t effect = 0,
+                        uint8_t parameter = 0) {
+    return {note, instrument, volume, effect, parameter};
+}
+// A cell of an effect (replay/effects.h) and its parameter alone.
+constexpr Cell effectCell(uint8_t effect, uint8_t parameter) {
+    return {0, 0, 0, effect, parameter};
+}
+// A cell of a volume byte alone.
+constexpr Cell volumeCell(uint8_t volume) { return {0, 0, volume, 0, 0}; }
+
 struct PatternDraft {
     int32_t rows = 64;
     std::vector<Cell> cells;      // rows x channels, row-major; missing cells are empty
