@@ -30,16 +30,14 @@ inline uint64_t wrapForwardLoop(uint64_t position, uint32_t length, uint32_t end
     return uint64_t{word} << 32 | (position & 0xFFFFFFFFu);
 }
 
-inline uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start,
-                               uint64_t end);
+inline uint64_t reflectAtStart(uint64_t position, int32_t& direction, uint64_t start, uint64_t end);
 
 // A ping-pong loop between start and end (32.32), moving forward: the
 // position is mirrored at the end, one 2^-32 unit short of the exact image,
 // and at the start again while it lies outside. A mirror at the end and
 // one at the start together move it back by twice the loop's length, so
 // the pairs that leave it at end + 2 x length or more are taken at once.
-inline uint64_t reflectAtEnd(uint64_t position, int32_t& direction, uint64_t start,
-                             uint64_t end) {
+inline uint64_t reflectAtEnd(uint64_t position, int32_t& direction, uint64_t start, uint64_t end) {
     const uint64_t twice = 2 * (end - start);
     const uint64_t signBit = uint64_t{1} << 63;
     if (end < signBit && twice != 0 && position >= end && position < signBit) {

@@ -16,7 +16,8 @@ constexpr int32_t runTickLimit = 2000;
 int32_t runLength();
 
 // Run state of the main thread.
-extern int32_t currentPage;    // -1: the run has not started; then 1 (with allPages 1 to 5, 6 once over)
+// currentPage is -1 before the run starts, then 1 (with allPages 1 to 5, and 6 once over).
+extern int32_t currentPage;
 extern int32_t quitRequested;  // the main loop ends when set
 extern int32_t songOrder;      // order position of the block being heard (sound only)
 extern int32_t songRow;        // its row

@@ -11,7 +11,7 @@ struct Settings {
     int32_t antialias;   // 1: smooth and blend the rings' lines (the text inherits the smoothing)
     int32_t loop;        // 1: start the picture over at the tick limit instead of ending
     int32_t language;    // 0 English, 1 Spanish, 2 Catalan, anything else none
-    int32_t allPages;    // 1: pages 1 to 5 one after another, each as long as its lines; 0: page 1 for 2000 ticks
+    int32_t allPages;    // 1: pages 1 to 5, each as long as its lines; 0: page 1 for 2000 ticks
 };
 
 // The settings compiled into this executable (built_settings.cpp, compiled

@@ -97,12 +97,18 @@ constexpr std::array<ItemRecord, Items> makeRecords(const std::array<TextItem, I
     for (size_t i = 0; i < Items; ++i) {
         const TextItem& item = items[i];
         if (item.flags != static_cast<int8_t>(item.flags)) notRepresentable();
-        records[i] = ItemRecord{static_cast<int8_t>(item.flags), set.indexOf(item.fromStart),
-                                set.indexOf(item.fromEnd),       set.indexOf(item.toStart),
-                                set.indexOf(item.toEnd),         wholeTick(item.startTime),
-                                wholeTick(item.settleTime),      wholeTick(item.endTime),
-                                item.text,                       item.fromX,
-                                item.toX,                        item.fromY,
+        records[i] = ItemRecord{static_cast<int8_t>(item.flags),
+                                set.indexOf(item.fromStart),
+                                set.indexOf(item.fromEnd),
+                                set.indexOf(item.toStart),
+                                set.indexOf(item.toEnd),
+                                wholeTick(item.startTime),
+                                wholeTick(item.settleTime),
+                                wholeTick(item.endTime),
+                                item.text,
+                                item.fromX,
+                                item.toX,
+                                item.fromY,
                                 item.toY};
     }
     return records;

@@ -105,9 +105,7 @@ void glCallList(GLuint list) {
     for (const Call& call : lists[list]) make(call);
 }
 
-GLboolean glIsList(GLuint list) {
-    return list != 0 && list < lists.size() ? GL_TRUE : GL_FALSE;
-}
+GLboolean glIsList(GLuint list) { return list != 0 && list < lists.size() ? GL_TRUE : GL_FALSE; }
 
 void glDeleteLists(GLuint list, GLsizei range) {
     for (GLsizei i = 0; i < range; ++i) {

@@ -23,10 +23,10 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     const uintptr_t vk = event->keyCode & 0xFF;
     if (vk == 0) return EM_FALSE;
     const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    const intptr_t lParam = down ? (1 | (event->repeat ? (1 << 30) : 0))
-                                 : (1 | (1 << 30) | (intptr_t{1} << 31));
-    pageMessages.push_back({web::messageWindow, down ? platform::wmKeyDown : platform::wmKeyUp, vk,
-                            lParam});
+    const intptr_t lParam =
+        down ? (1 | (event->repeat ? (1 << 30) : 0)) : (1 | (1 << 30) | (intptr_t{1} << 31));
+    pageMessages.push_back(
+        {web::messageWindow, down ? platform::wmKeyDown : platform::wmKeyUp, vk, lParam});
     // Esc is the intro's; other keys keep their meaning to the browser.
     return vk == platform::vkEscape ? EM_TRUE : EM_FALSE;
 }

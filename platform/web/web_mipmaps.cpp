@@ -84,9 +84,9 @@ Image halved(const Image& image) {
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             for (int32_t c = 0; c < image.channels; ++c) {
-                const int32_t sum = texel(image, 2 * x, 2 * y, c) + texel(image, 2 * x + 1, 2 * y, c) +
-                                    texel(image, 2 * x, 2 * y + 1, c) +
-                                    texel(image, 2 * x + 1, 2 * y + 1, c);
+                const int32_t sum =
+                    texel(image, 2 * x, 2 * y, c) + texel(image, 2 * x + 1, 2 * y, c) +
+                    texel(image, 2 * x, 2 * y + 1, c) + texel(image, 2 * x + 1, 2 * y + 1, c);
                 out.bytes[(static_cast<size_t>(y) * width + x) * image.channels + c] =
                     static_cast<uint8_t>((sum + 2) / 4);
             }
@@ -103,8 +103,8 @@ void upload(GLenum target, GLint level, const Image& image) {
 
 }  // namespace
 
-extern "C" GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width,
-                                   GLsizei height, GLenum format, GLenum type, const void* data) {
+extern "C" GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height,
+                                   GLenum format, GLenum type, const void* data) {
     if (width < 1 || height < 1 || data == nullptr) return GLU_INVALID_VALUE;
     Image image;
     image.channels = components == 4 || components == GL_RGBA ? 4 : 3;

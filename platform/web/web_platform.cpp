@@ -70,8 +70,9 @@ Window createWindow(Instance, const char*, const char*, bool popup, int32_t, int
     return &mainWindowState;
 }
 
-void showWindow(Window) { invtro_show_picture(mainWindowState.popup && fullScreen ? 1 : 0,
-                                              cursorShown ? 1 : 0); }
+void showWindow(Window) {
+    invtro_show_picture(mainWindowState.popup && fullScreen ? 1 : 0, cursorShown ? 1 : 0);
+}
 
 DeviceContext getDeviceContext(Window window) { return window; }
 

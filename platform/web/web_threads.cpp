@@ -67,8 +67,7 @@ Thread createTimeCriticalThread(ThreadProc proc, void* argument) {
     stream.stack.resize(streamStackBytes);
     stream.asyncifyStack.resize(asyncifyStackBytes);
     emscripten_fiber_init(&stream.fiber, streamEntry, newThreadStart(proc, argument),
-                          stream.stack.data(),
-                          stream.stack.size(), stream.asyncifyStack.data(),
+                          stream.stack.data(), stream.stack.size(), stream.asyncifyStack.data(),
                           stream.asyncifyStack.size());
     stream.running = true;
     return &stream;

@@ -52,9 +52,19 @@ struct Loop {
 // Loops short and long, from frame 0 and further in, and positions a span
 // can leave: a few units short of the boundary (the count sheds 8 bits),
 // on it, and up to many loop lengths past it with any fraction.
-const std::vector<Loop> loops = {{0, 1},   {0, 2},    {0, 3},     {5, 1},      {7, 2},
-                                 {2, 3},   {0, 4},    {100, 37},  {0, 65536},  {1000, 999},
-                                 {3, 250000}, {1u << 20, 1}, {(1u << 30) + 5, 3}};
+const std::vector<Loop> loops = {{0, 1},
+                                 {0, 2},
+                                 {0, 3},
+                                 {5, 1},
+                                 {7, 2},
+                                 {2, 3},
+                                 {0, 4},
+                                 {100, 37},
+                                 {0, 65536},
+                                 {1000, 999},
+                                 {3, 250000},
+                                 {1u << 20, 1},
+                                 {(1u << 30) + 5, 3}};
 
 std::vector<uint64_t> offsets(std::mt19937_64& random) {
     std::vector<uint64_t> out = {0, 1, 255, 0xFFFFFFFFu, one, one + 1};
@@ -69,7 +79,8 @@ TEST(LoopWrap, ForwardLoopGivesTheWalksBits) {
     for (const Loop& loop : loops) {
         const uint32_t end = loop.start + loop.length;
         for (uint64_t offset : offsets(random)) {
-            for (uint64_t position : {uint64_t{end} * one + offset, uint64_t{end} * one - 1 - (offset & 255)}) {
+            for (uint64_t position :
+                 {uint64_t{end} * one + offset, uint64_t{end} * one - 1 - (offset & 255)}) {
                 if ((position >> 32) - end > 200000000u / loop.length && position >> 32 >= end) {
                     continue;  // a walk too long to wait for
                 }

@@ -34,8 +34,8 @@ TEST(Playback, TempoToFramesPerTick) {
     // x 8000 / 20001 frames would be none, and the block filling would
     // tick for ever without mixing a frame. A tick lasts a frame at least.
     audioConfigure(8000);
-    for (const Case& c : {Case{20000, 1}, Case{20001, 1}, Case{32767, 1}, Case{19999, 1},
-                          Case{10000, 2}}) {
+    for (const Case& c :
+         {Case{20000, 1}, Case{20001, 1}, Case{32767, 1}, Case{19999, 1}, Case{10000, 2}}) {
         audioSetBpm(song, c.bpm);
         EXPECT_EQ(song.samplesPerTick, c.frames) << c.bpm;
     }

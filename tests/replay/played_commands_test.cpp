@@ -42,8 +42,7 @@ Outcome play(uint8_t volumeByte, uint8_t effect, uint8_t parameter) {
 
 bool same(const Outcome& a, const Outcome& b) {
     return std::memcmp(&a.channel, &b.channel, sizeof a.channel) == 0 &&
-           std::memcmp(&a.voice, &b.voice, sizeof a.voice) == 0 &&
-           a.globalVolume == b.globalVolume;
+           std::memcmp(&a.voice, &b.voice, sizeof a.voice) == 0 && a.globalVolume == b.globalVolume;
 }
 
 TEST(PlayedCommands, WhatTheListLeavesOutChangesNothing) {

@@ -133,7 +133,8 @@ TEST_F(RunTest, LoopingStartsThePictureOverUntilEscape) {
 TEST_F(RunTest, TheWholeInvitationEndsAfterPageFiveWithZero) {
     // 12,650 ticks: 1265 drawn passes of 10 ticks, then the finishing pass.
     script.runSettings.allPages = 1;
-    EXPECT_EXIT(runScript(), ExitedWithCode(0), "passes=1266 swaps=1267 first=0 restores=1 cursor=1");
+    EXPECT_EXIT(runScript(), ExitedWithCode(0),
+                "passes=1266 swaps=1267 first=0 restores=1 cursor=1");
 }
 
 TEST_F(RunTest, TheWholeInvitationLoopsUntilEscape) {

@@ -18,7 +18,8 @@ namespace {
 // named has no glyph for (the space is drawn as a gap by design).
 std::set<unsigned char> missingCharacters(int32_t language, const GlyphSource& source) {
     std::vector<std::vector<TextItem>> saved;
-    for (const TextPage& page : textPages) saved.emplace_back(page.items, page.items + page.itemCount);
+    for (const TextPage& page : textPages)
+        saved.emplace_back(page.items, page.items + page.itemCount);
     applyLanguage(language);
     const GlyphSource before = fontGlyphs;
     fontGlyphs = source;

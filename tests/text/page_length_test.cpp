@@ -30,7 +30,8 @@ TEST(PageLength, IsTheLatestEndAndIgnoresMinusOne) {
 // figure the song generator reads.
 TEST(PageLength, EmbeddedPagesAddUpToTheInvitationInEveryLanguage) {
     std::vector<std::vector<TextItem>> saved;
-    for (const TextPage& page : textPages) saved.emplace_back(page.items, page.items + page.itemCount);
+    for (const TextPage& page : textPages)
+        saved.emplace_back(page.items, page.items + page.itemCount);
     std::vector<int32_t> first;
     for (int32_t language : {0, 1, 2}) {
         for (int p = 0; p < textPageCount; ++p)

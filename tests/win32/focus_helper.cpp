@@ -41,9 +41,9 @@ HWND takeFocus() {
     windowClass.hInstance = ::GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "focus-helper";
     ::RegisterClassA(&windowClass);
-    HWND window = ::CreateWindowExA(0, "focus-helper", "focus helper", WS_OVERLAPPEDWINDOW, 100,
-                                    100, 300, 200, nullptr, nullptr, windowClass.hInstance,
-                                    nullptr);
+    HWND window =
+        ::CreateWindowExA(0, "focus-helper", "focus helper", WS_OVERLAPPEDWINDOW, 100, 100, 300,
+                          200, nullptr, nullptr, windowClass.hInstance, nullptr);
     ::ShowWindow(window, SW_SHOW);
     ::SetForegroundWindow(window);
     ::SetFocus(window);

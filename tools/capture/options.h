@@ -30,6 +30,6 @@ constexpr int32_t maxEncoders = 16;
 extern const char captureUsage[];
 
 // Fills options from the command line, starting from the built settings'
-// language and antialias (the run is page 1's unless --all-pages). Bad arguments end the process with a one-line
-// message and status 2; --help prints the usage and ends it with 0.
+// language and antialias (the run is page 1's unless --all-pages). Bad arguments end the process
+// with a one-line message and status 2; --help prints the usage and ends it with 0.
 void parseCaptureArguments(int argc, char** argv, CaptureOptions& options);

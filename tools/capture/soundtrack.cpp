@@ -37,8 +37,7 @@ bool mixSoundtrack(const std::function<bool(const int16_t*, int64_t)>& sink, std
         going = sink(ring.pcm + static_cast<size_t>(block) * ring.blockFrames * 2, frames);
         written += frames;
     };
-    for (int32_t block = 0; block < ring.blockCount && written < total && going;
-         ++block) {
+    for (int32_t block = 0; block < ring.blockCount && written < total && going; ++block) {
         hand(block);
     }
     while (written < total && going) {

@@ -135,7 +135,8 @@ bool pendingCreate(PendingFile& file, const std::string& target, std::string& re
 #ifndef _WIN32
     file.through = exists && !S_ISREG(info.st_mode);
     if (file.through) {
-        if (access(file.place.c_str(), W_OK) != 0) return fails(reason, target, std::strerror(errno));
+        if (access(file.place.c_str(), W_OK) != 0)
+            return fails(reason, target, std::strerror(errno));
         pattern = throughPattern(file.place);
     }
 #endif
@@ -150,8 +151,8 @@ bool pendingCreate(PendingFile& file, const std::string& target, std::string& re
 bool pendingCommit(PendingFile& file, std::string& reason) {
 #ifdef _WIN32
     // A rename does not replace a file that exists on Windows.
-    const bool ok = MoveFileExA(file.temporary.c_str(), file.place.c_str(),
-                                MOVEFILE_REPLACE_EXISTING) != 0;
+    const bool ok =
+        MoveFileExA(file.temporary.c_str(), file.place.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (!ok) errno = EACCES;
 #else
     const bool ok = file.through ? copyInto(file.temporary, file.place)
@@ -177,8 +178,7 @@ bool sameFile(const std::string& a, const std::string& b) {
     struct stat first;
     struct stat second;
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino &&
-           first.st_ino != 0;
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino && first.st_ino != 0;
 }
 
 void removeOnInterrupt(const PendingFile& file, int childPid) {

@@ -331,9 +331,9 @@ void printSummary(const std::string& name, const Song& song, const Options& opti
     std::fprintf(out, "frequencies: %s\n",
                  (song.songFlags & linearFrequencies) ? "linear" : "Amiga");
     std::fprintf(out, "duration:    %s%s\n", duration(written, options.rate).c_str(),
-                options.seconds != 0 ? " (as asked)"
-                : watch.ended        ? " (once through)"
-                                     : " (20-minute limit; the song did not come back round)");
+                 options.seconds != 0 ? " (as asked)"
+                 : watch.ended        ? " (once through)"
+                                      : " (20-minute limit; the song did not come back round)");
 }
 
 int cannotWrite(const std::string& path) {
