@@ -67,6 +67,7 @@ void closeInherited(int out) {
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);  // the capture's own clean-up is not a worker's
     // The workers are the parallelism: each rasterises on its own thread,
     // without a pool of Mesa's rasteriser threads beside it (the pictures
     // are the same either way), unless the user chose a pool.
