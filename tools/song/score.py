@@ -181,12 +181,12 @@ def _order(prog, half, drums, bass, chords, lead, chord_pan=None, shift=0, riser
 
 
 HOOK_KEYS = ("hook", "keys", 0, 0x34)
-OPENING_KEYS = ("hook", "keys", 0, 0x1C)
-HOOK_LEAD = ("hook", "lead", 0, 0x17)
-HOOK2_LEAD = ("hook2", "lead", 0, 0x17)
+OPENING_KEYS = ("hook", "keys", 0, 0x18)
+HOOK_LEAD = ("hook", "lead", 0, 0x16)
+HOOK2_LEAD = ("hook2", "lead", 0, 0x16)
 ANSWER_LEAD = ("answer", "lead", 0, 0x1A)
 ANSWER_KEYS = ("answer", "keys", 0, 0x34)
-RUNUP_KEYS = ("answer", "keys", 0, 0x1C)
+RUNUP_KEYS = ("answer", "keys", 0, 0x16)
 CALL_LEAD = ("call", "lead", 0, 0x26)
 STOP_LEAD = ("stop", "lead", 0, 0x26)
 REST = ("rest", "lead", 0, 0)
@@ -194,8 +194,8 @@ HOOK3_LEAD = ("hook3", "lead", 0, 0x17)
 HOOK4_LEAD = ("hook4", "lead", 0, 0x17)
 ANSWER2_LEAD = ("answer2", "lead", 0, 0x19)
 FINAL_LEAD = ("final", "lead", 0, 0x20)
-HOOK_LIFT = ("hook", "lead", 0, 0x1C)       # the lifted climax, 1.7 dB up
-HOOK2_LIFT = ("hook2", "lead", 0, 0x1C)
+HOOK_LIFT = ("hook", "lead", 0, 0x19)       # the lifted climax, 0.7 dB up
+HOOK2_LIFT = ("hook2", "lead", 0, 0x19)
 ANSWER_LIFT = ("answer", "lead", 0, 0x1E)
 RUN = ("run", "lead", 0x1E)
 RUN_DOWN = ("run", "lead", 0x1E, "down")
@@ -307,8 +307,8 @@ ARRANGEMENT = INTRO + [
     _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
     _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], ANSWER_KEYS,
            shift=LIFT),
-    _order("R", 0, ["four", "roll"], ["drive", "drive"], ["stab", "stab"], RUNUP_KEYS, shift=LIFT,
-           riser=True, gap=True),
+    _order("R", 0, ["fours", "roll"], ["offsoft", "none"], ["soft8", "soft8"], RUNUP_KEYS,
+           shift=LIFT, riser=True, gap=True),
 ] + LIFTED + LIFTED_ANSWER + CLIMAX_B[:2] + [
     # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),
