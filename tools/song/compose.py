@@ -1,9 +1,9 @@
 """Turns the score into the rows of each order, one channel at a time:
 0 kick and snare, 1 bass, 2 chords, 3 lead, 4 hats, 5 crash and riser.
 Identical orders share a pattern."""
-from score import (ARRANGEMENT, BACK_BEAT_LIFT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS, MELODIES,
-                   PROGRESSIONS)
 from invitation import invitation_ticks, song_rows
+from score import (ARRANGEMENT, BACK_BEAT_LIFT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS,
+                   MELODIES, PROGRESSIONS)
 from xmfile import EMPTY, KEY_OFF
 
 SPEED, BPM = 3, 126                 # so that the intro's 2000 ticks are 15 bars

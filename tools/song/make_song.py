@@ -238,7 +238,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=default)
     parser.add_argument("--xmrender", default=os.environ.get("XMRENDER", DEFAULT_XMRENDER),
-                        help="the renderer of the sound checks (default $XMRENDER or build/xmrender)")
+                        help="the renderer of the sound checks "
+                        "(default $XMRENDER or build/xmrender)")
     parser.add_argument("--no-sound-checks", action="store_true",
                         help="write without rendering: checks the form and the score only")
     args = parser.parse_args()
