@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/xm_rate.h"
 #include "tools/common/xm_fixture.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,51 @@ fixture::ModuleDraft playedModule(uint16_t flags) {
     }
     fixture::cell(draft, 1, 15, 0) = {0, 0, 0, 0xb, 0x00};
     return draft;
+}
+
+// Loops of one to three frames, forward and ping-pong, at the extreme notes:
+// note 96 on a sample of relative note +127 with portamento up on every row
+// (extra fine, fine, plain), and note 1 at -96 sliding down; the step runs
+// to hundreds of thousands of frames a frame, or to almost none.
+fixture::ModuleDraft shortLoopModule(uint16_t flags, int16_t bpm) {
+    fixture::ModuleDraft draft;
+    draft.channels = 4;
+    draft.flags = flags;
+    draft.bpm = bpm;
+    draft.speed = bpm > 255 ? 1 : 6;
+    draft.patterns[0].rows = 16;
+    const struct {
+        std::vector<int8_t> frames;
+        uint8_t type;
+        uint32_t loopLength;
+        int8_t relativeNote;
+    } loops[] = {{{90, -90}, 1, 1, 127}, {{90, -90, 40}, 2, 2, 127}, {{90, -90, 40, 0}, 1, 3, -96},
+                 {{90, -90, 40, 0}, 2, 3, 127}};
+    for (const auto& loop : loops) {
+        fixture::InstrumentDraft instrument =
+            fixture::toneInstrument(loop.frames, loop.type, 1, loop.loopLength);
+        instrument.samples[0].relativeNote = loop.relativeNote;
+        draft.instruments.push_back(instrument);
+    }
+    for (int row = 0; row < 16; ++row) {
+        const uint8_t note = row == 0 ? 96 : 0;
+        fixture::cell(draft, 0, row, 0) = {note, static_cast<uint8_t>(row == 0 ? 1 : 0), 0, 0x21,
+                                           0x1f};
+        fixture::cell(draft, 0, row, 1) = {note, static_cast<uint8_t>(row == 0 ? 2 : 0), 0, 0x1,
+                                           0xff};
+        fixture::cell(draft, 0, row, 2) = {static_cast<uint8_t>(row == 0 ? 1 : 0),
+                                           static_cast<uint8_t>(row == 0 ? 3 : 0), 0, 0x2, 0xff};
+        fixture::cell(draft, 0, row, 3) = {note, static_cast<uint8_t>(row == 0 ? 4 : 0), 0, 0xe,
+                                           0x1f};
+    }
+    return draft;
+}
+
+// A module with the rate it is mixed at in its last three bytes.
+Bytes atRate(Bytes module, int32_t rate) {
+    module.resize(module.size() + 3);
+    xmSetRate(module.data(), module.size(), rate);
+    return module;
 }
 
 // Scene stream bytes, little-endian.
@@ -137,6 +183,16 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     write(out / "xm" / "linear.xm", fixture::build(playedModule(1)));
     write(out / "xm" / "amiga.xm", fixture::build(playedModule(0)));
+    for (int32_t rate : {8000, 44100, 192000}) {
+        const std::string at = std::to_string(rate);
+        write(out / "xm" / ("short-loops-linear-" + at + ".xm"),
+              atRate(fixture::build(shortLoopModule(1, 125)), rate));
+        write(out / "xm" / ("short-loops-amiga-" + at + ".xm"),
+              atRate(fixture::build(shortLoopModule(0, 255)), rate));
+    }
+    // The fastest tempo a file can give, at the lowest rate: ticks of under a frame.
+    write(out / "xm" / "fastest-tempo-8000.xm",
+          atRate(fixture::build(shortLoopModule(1, 32767)), 8000));
     write(out / "scene" / "everything.bin", sceneWithEverything());
     write(out / "pcx" / "runs.pcx", pcx(3, 2, {0xc3, 5, 0xbf, 0xc0, 9, 0xc2, 7, 1}));
     write(out / "pcx" / "crossing.pcx", pcx(4, 3, {0xc6, 3, 0xc6, 200, 0xc1, 0xc1}));
