@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     heldMs: 0,
     holdStart: 0,
     holds: 0,
+    visibilityTurn: 0,
     captureMs: -1,
     nowMs: function() {
       if (invtro.captureMs < 0 && invtro.page().capture) invtro.captureMs = 0;
@@ -37,21 +38,22 @@ mergeInto(LibraryManager.library, {
   invtro_clock_ms__deps: ['$invtro'],
   invtro_clock_ms: function() { return invtro.nowMs(); },
 
-  // The page hides: the sound is suspended and the clock held until both
-  // run again.
+  // The page hides: the sound is suspended, and the clock held from the
+  // moment it is; when the page shows again the clock goes on from the
+  // moment the sound does. A later change of visibility overrides the
+  // settling of an earlier one.
   invtro_set_hidden__deps: ['$invtro', '$invtroHidden', '$invtroAudio'],
   invtro_set_hidden: function(hidden) {
     var ctx = invtroAudio.ctx;
-    if (hidden) {
-      invtro.hold(invtroHidden, true);
-      if (ctx && invtroAudio.started) ctx.suspend();
+    var turn = ++invtro.visibilityTurn;
+    var settle = function() {
+      if (turn === invtro.visibilityTurn) invtro.hold(invtroHidden, hidden !== 0);
+    };
+    if (!ctx || !invtroAudio.started || ctx.state === 'closed') {
+      settle();
       return;
     }
-    if (ctx && invtroAudio.started && ctx.state !== 'closed') {
-      ctx.resume().then(function() { invtro.hold(invtroHidden, false); });
-    } else {
-      invtro.hold(invtroHidden, false);
-    }
+    (hidden ? ctx.suspend() : ctx.resume()).then(settle, settle);
   },
 
   // emscripten's own context creation, so that the GL emulation sets itself
