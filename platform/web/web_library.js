@@ -3,51 +3,65 @@
 // next animation frame, and the hooks the page and its tests read
 // (Module.invtro). Linked with --js-library.
 mergeInto(LibraryManager.library, {
-  // Play time: the page's clock less the time the run was held (a hidden
-  // page, a sound device not running, a stall that outran the queued sound),
-  // so that picture and sound stop and go on together. A capture run's
-  // clock is set by the capture instead.
-  $invtro__deps: ['$Browser'],
+  // Play time, which the tick clock counts. While the sound plays it is the
+  // sound's own clock (the position Web Audio has reached), so that the
+  // picture follows the music even when the audio clock runs slow or stops:
+  // a suspended sound (a hidden page) or one whose queue ran out (a long
+  // stall) holds the picture too, and both go on together. Before the sound
+  // starts, after it stops and in a silent build it is the page's clock less
+  // the time the page was hidden. A capture run's clock is set by the
+  // capture instead.
+  $invtro__deps: ['$Browser', '$invtroAudio'],
   $invtro: {
     heldMs: 0,
     holdStart: 0,
-    holds: 0,
+    hidden: false,
     visibilityTurn: 0,
+    soundStartMs: -1,  // play time at the sound's first frame; -1: not following it
     captureMs: -1,
+    wallMs: function() {
+      var now = performance.now();
+      return now - invtro.heldMs - (invtro.hidden ? now - invtro.holdStart : 0);
+    },
     nowMs: function() {
       if (invtro.captureMs < 0 && invtro.page().capture) invtro.captureMs = 0;
       if (invtro.captureMs >= 0) return invtro.captureMs;
-      var now = performance.now();
-      return now - invtro.heldMs - (invtro.holds !== 0 ? now - invtro.holdStart : 0);
+      if (invtro.soundStartMs >= 0) return invtro.soundStartMs + invtroAudio.seconds() * 1000;
+      return invtro.wallMs();
     },
-    hold: function(reason, on) {
-      var before = invtro.holds;
-      invtro.holds = on ? (before | reason) : (before & ~reason);
+    hold: function(on) {
+      if (on === invtro.hidden) return;
       var now = performance.now();
-      if (before === 0 && invtro.holds !== 0) invtro.holdStart = now;
-      if (before !== 0 && invtro.holds === 0) invtro.heldMs += now - invtro.holdStart;
+      if (on) invtro.holdStart = now; else invtro.heldMs += now - invtro.holdStart;
+      invtro.hidden = on;
     },
-    lose: function(ms) { invtro.heldMs += ms; },
+    // From the sound's clock (at its start) or back to the page's (at its
+    // stop), without a jump.
+    followSound: function(on) {
+      var at = invtro.nowMs();
+      if (on) {
+        invtro.soundStartMs = at;
+        return;
+      }
+      invtro.soundStartMs = -1;
+      var now = performance.now();
+      invtro.heldMs = now - at - (invtro.hidden ? now - invtro.holdStart : 0);
+    },
     page: function() { return Module['invtro'] || (Module['invtro'] = {}); },
   },
-
-  // Reasons to hold the clock.
-  $invtroHidden: 1,
-  $invtroAudioStopped: 2,
 
   invtro_clock_ms__deps: ['$invtro'],
   invtro_clock_ms: function() { return invtro.nowMs(); },
 
-  // The page hides: the sound is suspended, and the clock held from the
-  // moment it is; when the page shows again the clock goes on from the
-  // moment the sound does. A later change of visibility overrides the
-  // settling of an earlier one.
-  invtro_set_hidden__deps: ['$invtro', '$invtroHidden', '$invtroAudio'],
+  // The page hides: the sound is suspended (which holds the picture's
+  // clock with it) and the page's clock held; both go on when it shows. A
+  // later change of visibility overrides an earlier one still settling.
+  invtro_set_hidden__deps: ['$invtro', '$invtroAudio'],
   invtro_set_hidden: function(hidden) {
     var ctx = invtroAudio.ctx;
     var turn = ++invtro.visibilityTurn;
     var settle = function() {
-      if (turn === invtro.visibilityTurn) invtro.hold(invtroHidden, hidden !== 0);
+      if (turn === invtro.visibilityTurn) invtro.hold(hidden !== 0);
     };
     if (!ctx || !invtroAudio.started || ctx.state === 'closed') {
       settle();
@@ -131,7 +145,7 @@ mergeInto(LibraryManager.library, {
   // The wave-out device. The looping buffer is played by queueing pieces of
   // it on Web Audio's clock a little ahead of time, so a short stall of
   // the page does not interrupt the sound; the position follows that clock.
-  $invtroAudio__deps: ['$invtro', '$invtroAudioStopped'],
+  $invtroAudio__deps: ['$invtro'],
   $invtroAudio: {
     ctx: null,
     rate: 0,
@@ -141,14 +155,29 @@ mergeInto(LibraryManager.library, {
     start: 0,        // the context time of the buffer's first frame
     queued: 0,       // frames handed to Web Audio since the write
     answered: 0,     // frames the last position query answered
+    heard: 0,        // seconds of sound played, as last seen
     sources: [],
     pieceFrames: 1024,
     leadSeconds: 0.25,
-    played: function() {
+    // Seconds played since the buffer's first frame: the audio clock, taken
+    // between its steps from the output time stamp, never going back and
+    // never beyond the sound queued.
+    seconds: function() {
       var a = invtroAudio;
-      var frames = Math.floor((a.ctx.currentTime - a.start) * a.rate);
-      return Math.max(0, Math.min(frames, a.queued));
+      var ctx = a.ctx;
+      var time = ctx.currentTime;
+      if (ctx.state === 'running' && ctx.getOutputTimestamp) {
+        var stamp = ctx.getOutputTimestamp();
+        if (stamp.contextTime > 0 && stamp.performanceTime > 0) {
+          var since = (performance.now() - stamp.performanceTime) / 1000;
+          time = stamp.contextTime + Math.max(0, Math.min(since, 0.1));
+        }
+      }
+      var seconds = Math.min(Math.max(0, time - a.start), a.queued / a.rate);
+      if (seconds > a.heard) a.heard = seconds;
+      return a.heard;
     },
+    played: function() { return Math.floor(invtroAudio.seconds() * invtroAudio.rate); },
     queuePiece: function() {
       var a = invtroAudio;
       var n = a.pieceFrames;
@@ -180,21 +209,16 @@ mergeInto(LibraryManager.library, {
       a.queued += n;
     },
     // Keeps the queue about leadSeconds ahead. When the queued sound ran
-    // out before the page got its turn again, the device waited: its
-    // clock and the play time are moved on by the wait, so that sound and
-    // picture go on from where the sound stopped.
+    // out before the page got its turn again, the device waited: its clock
+    // is moved on by the wait, so that the sound (and with it the picture)
+    // goes on from where it stopped.
     pump: function() {
       var a = invtroAudio;
-      if (!a.started) return;
-      var running = a.ctx.state === 'running';
-      invtro.hold(invtroAudioStopped, !running);
-      if (!running) return;
+      if (!a.started || a.ctx.state !== 'running') return;
       var now = a.ctx.currentTime;
       var end = a.start + a.queued / a.rate;
       if (end < now + 0.01) {
-        var wait = now + 0.05 - end;
-        a.start += wait;
-        invtro.lose(wait * 1000);
+        a.start += now + 0.05 - end;
         var page = invtro.page();
         page.waits = (page.waits || 0) + 1;
       }
@@ -224,25 +248,27 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  invtro_audio_start__deps: ['$invtroAudio', '$invtro', '$invtroHidden'],
+  invtro_audio_start__deps: ['$invtroAudio', '$invtro'],
   invtro_audio_start: function(pcm, bytes) {
     var a = invtroAudio;
     a.pcm = pcm;
     a.ringFrames = bytes >>> 2;
     a.queued = 0;
     a.answered = 0;
+    a.heard = 0;
     a.started = a.ringFrames > 0;
     if (!a.started) return;
     // A page hidden before the sound starts keeps it suspended until it shows.
-    if (invtro.holds & invtroHidden) a.ctx.suspend();
+    if (invtro.hidden) a.ctx.suspend();
     else if (a.ctx.state === 'suspended') a.ctx.resume();
     a.start = a.ctx.currentTime + 0.05;
     // Both clocks at one moment, in seconds: they differ by the same amount
     // all through a run that pauses and goes on in step.
     invtro.page().clocks = function() {
-      return { play: invtro.nowMs() / 1000, sound: a.started ? a.played() / a.rate : -1 };
+      return { play: invtro.nowMs() / 1000, sound: a.started ? a.seconds() : -1 };
     };
     a.pump();
+    invtro.followSound(true);
   },
 
   // Bytes played since the write. The answer moves on by at most 30 ms
@@ -262,13 +288,13 @@ mergeInto(LibraryManager.library, {
     return (a.answered * 4) >>> 0;
   },
 
-  invtro_audio_stop__deps: ['$invtroAudio', '$invtro', '$invtroAudioStopped'],
+  invtro_audio_stop__deps: ['$invtroAudio', '$invtro'],
   invtro_audio_stop: function() {
     var a = invtroAudio;
+    if (a.started) invtro.followSound(false);
     a.started = false;
     a.sources.forEach(function(source) { try { source.stop(); } catch (e) {} });
     a.sources = [];
-    invtro.hold(invtroAudioStopped, false);
   },
 
   invtro_audio_close__deps: ['$invtroAudio'],

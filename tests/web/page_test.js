@@ -216,7 +216,9 @@ async function main() {
       if (mode === 'stall') await stallCase(page);
       await waitFor(page, ended, 120, 'end of the run');
       await endState(page, 0);
-      compareSound(await recording(page), 27);
+      // The picture runs on the sound's clock: its 2000 ticks (28.57 s) end with
+      // that much sound played, and a little more queued.
+      compareSound(await recording(page), 28.5);
     }
     if (mode === 'escape') {
       await waitFor(page, () => /Click to start/.test(document.body.textContent), 20, 'start screen');
