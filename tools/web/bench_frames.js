@@ -14,7 +14,7 @@ function figures(name, times) {
   const worst = sorted[sorted.length - 1];
   const over = times.filter((t) => t > 20).length;
   console.log(`${name}: ${times.length} frames, median ${median.toFixed(2)} ms, ` +
-              `worst ${worst.toFixed(2)} ms, ${over} over 20 ms`);
+              `worst ${worst.toFixed(2)} ms (frame ${times.indexOf(worst)}), ${over} over 20 ms`);
 }
 
 async function main() {
