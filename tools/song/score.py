@@ -38,6 +38,7 @@ DRUMS = {
     "hats": ("................", "h.h.h.h.h.h.h.h.", False),
     "four": ("K...K...K...K...", "..h...h...h...h.", False),
     "fours": ("k...k...k...k...", "..h...h...h...h.", False),
+    "fourm": ("M...M...M...M...", "..h...h...h...h.", False),
     "fourx": ("K...K...K...K...", "..h...h...h.h.hH", False),
     "beat": ("M...S...M...S...", "h.o.h.o.h.o.h.oh", False),
     "cbeat": ("M...S...M...S...", "..o.h.o.h.o.h.oh", True),
@@ -180,12 +181,13 @@ def _order(prog, half, drums, bass, chords, lead, chord_pan=None, shift=0, riser
                 layer=layer, tail=tail)
 
 
-HOOK_KEYS = ("hook", "keys", 0, 0x34)
+HOOK_KEYS = ("hook", "keys", 0, 0x26)
 OPENING_KEYS = ("hook", "keys", 0, 0x18)
+BUILD_KEYS = ("hook", "keys", 0, 0x20)
 HOOK_LEAD = ("hook", "lead", 0, 0x16)
 HOOK2_LEAD = ("hook2", "lead", 0, 0x16)
 ANSWER_LEAD = ("answer", "lead", 0, 0x1A)
-ANSWER_KEYS = ("answer", "keys", 0, 0x34)
+ANSWER_KEYS = ("answer", "keys", 0, 0x28)
 RUNUP_KEYS = ("answer", "keys", 0, 0x16)
 CALL_LEAD = ("call", "lead", 0, 0x26)
 STOP_LEAD = ("stop", "lead", 0, 0x26)
@@ -287,7 +289,7 @@ HUSH = [
 
 INTRO = OPENING + [
     # Build: four on the floor, the off-beat bass, the pulse stabs.
-    _order("A", 1, ["four", "four"], ["offbeat", "offbeat"], ["stab8", "stab8"], HOOK_KEYS),
+    _order("A", 1, ["fourm", "fourm"], ["offbeat", "offbeat"], ["stab8", "stab8"], BUILD_KEYS),
 ] + RUN_UP + CLIMAX
 # The orders of the first climax and answer, which nothing later replays.
 FIRST_PASS = list(range(len(INTRO) - len(CLIMAX), len(INTRO))) + \
