@@ -71,6 +71,22 @@ ahead() {
     if nice -n -10 true 2>/dev/null; then nice -n -10 "$@"; else "$@"; fi
 }
 
+# Waits up to a minute for a window the search finds, then runs the search
+# with the rest of the arguments (after --). A search trips over a window
+# that closes while it looks (BadWindow: Wine opens and closes short-lived
+# windows as it starts, and a busy machine draws that out), so it is tried
+# again rather than taken for an answer.
+find_window() {
+    local search=() _
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do search+=("$1"); shift; done
+    shift
+    for _ in $(seq 300); do
+        xdotool search "${search[@]}" "$@" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Runs an executable under Wine with a time limit; its status in $status.
 run_exe() {
     timeout "$1" wine "${@:2}"
@@ -83,9 +99,9 @@ keys_to_window() {
     local exe=$1 keys=$2
     ahead wine "$exe" &
     local pid=$!
-    timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
+    find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
     sleep 1
-    xdotool search --name '^tolvex' windowfocus --sync
+    find_window --name '^tolvex' -- windowfocus --sync
     start=$(date +%s)
     xdotool key "$keys"
     timeout 20 tail --pid=$pid -f /dev/null || fail "the intro did not end after $keys"
@@ -135,7 +151,7 @@ full-screen)
     start_wine
     ahead wine "$win/variants/invtro-full-screen-silent.exe" &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
+    find_window --onlyvisible --class 'invtro' -- >/dev/null ||
         fail "no window appeared"
     # The picture a few seconds in; on a busy machine the first frames come
     # later, so the screen is looked at again until they have (a minute at most).
@@ -169,7 +185,7 @@ focus)
     desktop=/desktop=intro,1024x768
     wine explorer $desktop "$win/variants/invtro-full-screen-silent.exe" &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --class 'invtro' >/dev/null ||
+    find_window --onlyvisible --class 'invtro' -- >/dev/null ||
         fail "no window appeared"
     sleep 2
     # The helper is started in the same desktop, which answers at once; its
@@ -198,7 +214,7 @@ picture)
     start_wine
     ahead wine "$win/variants/invtro-windowed-silent.exe" &
     pid=$!
-    timeout 60 xdotool search --sync --name '^tolvex' >/dev/null || fail "no window appeared"
+    find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
     shown=$(date +%s.%N)
     # Tick 1000 is 14.29 s into the run, which starts a moment after the
     # window appears. The times from the window to the start and end of the
@@ -208,7 +224,7 @@ picture)
     before=$(date +%s.%N)
     import -window root "$work/screen.png"
     after=$(date +%s.%N)
-    geometry=$(xdotool search --name '^tolvex' getwindowgeometry --shell | tr '\n' ' ')
+    geometry=$(find_window --name '^tolvex' -- getwindowgeometry --shell | tr '\n' ' ')
     wait $pid
     read -r first last < <(awk -v s="$shown" -v a="$before" -v b="$after" \
         'BEGIN { lo = int(70 * (a - s)) - 80; hi = int(70 * (b - s)) + 110
