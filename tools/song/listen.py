@@ -63,8 +63,8 @@ def solo(raw, part):
     """The module with only `part` sounding: its channels, and on them only
     the notes of its instrument (with the rows that go on from them)."""
     song = read_module(raw)
-    spec = PARTS[part]
-    keep, number = spec["channels"], spec.get("instrument")
+    layout = PARTS[part]
+    keep, number = layout["channels"], layout.get("instrument")
     patterns = []
     for rows in song["patterns"]:
         current = [None] * song["channels"]
