@@ -84,7 +84,9 @@ fixture::ModuleDraft shortLoopModule(uint16_t flags, int16_t bpm) {
         uint8_t type;
         uint32_t loopLength;
         int8_t relativeNote;
-    } loops[] = {{{90, -90}, 1, 1, 127}, {{90, -90, 40}, 2, 2, 127}, {{90, -90, 40, 0}, 1, 3, -96},
+    } loops[] = {{{90, -90}, 1, 1, 127},
+                 {{90, -90, 40}, 2, 2, 127},
+                 {{90, -90, 40, 0}, 1, 3, -96},
                  {{90, -90, 40, 0}, 2, 3, 127}};
     for (const auto& loop : loops) {
         fixture::InstrumentDraft instrument =

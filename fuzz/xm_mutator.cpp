@@ -95,9 +95,9 @@ bool walk(const uint8_t* data, size_t size, Layout& layout) {
 
 // One of the header's words (song length to tempo), or the mixing rate.
 bool mutateHeaderWord(uint8_t* data, size_t size, Random& random) {
-    static const uint32_t words[] = {0,   1,   2,   3,   4,   6,     15,    16,    31,    32,
-                                     33,  63,  64,  127, 128, 129,   255,   256,   257,   1000,
-                                     4096, 20000, 20001, 30000, 32767, 32768, 65535};
+    static const uint32_t words[] = {0,   1,    2,    3,     4,     6,     15,    16,    31,
+                                     32,  33,   63,   64,    127,   128,   129,   255,   256,
+                                     257, 1000, 4096, 20000, 20001, 30000, 32767, 32768, 65535};
     static const int32_t rates[] = {8000, 8001, 11025, 22050, 44100, 48000, 96000, 191999, 192000};
     const uint32_t field = random() % 10;
     if (field == 9) {
@@ -126,15 +126,15 @@ size_t mutateCell(uint8_t* data, size_t size, size_t maxSize, const Layout& layo
     static const uint8_t volumes[] = {0,    0x10, 0x40, 0x50, 0x51, 0x60, 0x6F, 0x70, 0x7F,
                                       0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xAF, 0xB0, 0xBF, 0xC0,
                                       0xCF, 0xD0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF};
-    static const uint8_t effects[] = {0x0, 0x1,  0x2,  0x3,  0x4,  0x5,  0x6,  0x7,  0x8,
-                                      0x9, 0xA,  0xB,  0xC,  0xD,  0xE,  0xF,  0x10, 0x11,
+    static const uint8_t effects[] = {0x0,  0x1,  0x2,  0x3,  0x4,  0x5,  0x6, 0x7,  0x8,
+                                      0x9,  0xA,  0xB,  0xC,  0xD,  0xE,  0xF, 0x10, 0x11,
                                       0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21, 0x23};
     static const uint8_t params[] = {0x00, 0x01, 0x0F, 0x10, 0x11, 0x1F, 0x20, 0x21, 0x7F,
                                      0x80, 0x9F, 0xE1, 0xE2, 0xED, 0xEE, 0xF0, 0xFF};
-    const uint8_t cell[5] = {pick(random, notes), pick(random, instruments),
-                             pick(random, volumes), pick(random, effects),
-                             random() % 4 == 0 ? static_cast<uint8_t>(random())
-                                               : pick(random, params)};
+    const uint8_t cell[5] = {
+        pick(random, notes), pick(random, instruments), pick(random, volumes),
+        pick(random, effects),
+        random() % 4 == 0 ? static_cast<uint8_t>(random()) : pick(random, params)};
     const size_t grown = size - old + 5;
     const uint32_t packed = le16(data + pattern.header + 7) - old + 5;
     if (grown > maxSize || at + old > size || packed > 0xFFFF) return 0;
@@ -147,8 +147,8 @@ size_t mutateCell(uint8_t* data, size_t size, size_t maxSize, const Layout& layo
 // One field of a sample header or of an instrument's envelopes and vibrato.
 bool mutateSampleOrInstrument(uint8_t* data, const Layout& layout, Random& random) {
     static const uint32_t lengths[] = {0, 1, 2, 3, 4, 6, 255, 256, 0x7FFFFFFF, 0xFFFFFFFF};
-    static const uint8_t bytes[] = {0, 1, 2, 3, 11, 12, 13, 0x0F, 0x10, 0x40, 0x7F, 0x80,
-                                    0x81, 0xA0, 0xE0, 0xFF};
+    static const uint8_t bytes[] = {0,    1,    2,    3,    11,   12,   13,   0x0F,
+                                    0x10, 0x40, 0x7F, 0x80, 0x81, 0xA0, 0xE0, 0xFF};
     if (!layout.samples.empty() && (layout.instruments.empty() || random() % 3 != 0)) {
         uint8_t* sample = data + layout.samples[random() % layout.samples.size()];
         const uint32_t field = random() % 8;
@@ -172,7 +172,8 @@ bool mutateSampleOrInstrument(uint8_t* data, const Layout& layout, Random& rando
     uint8_t* instrument = data + layout.instruments[random() % layout.instruments.size()];
     const uint32_t field = random() % 4;
     if (field == 0) {
-        instrument[225 + random() % 14] = pick(random, bytes);  // counts, sustain, loops, types, vibrato
+        // counts, sustain, loops, types, vibrato
+        instrument[225 + random() % 14] = pick(random, bytes);
     } else if (field == 1) {
         put16(instrument + 239, random() % 2 ? 0xFFFF : random() % 3);  // fade-out
     } else {

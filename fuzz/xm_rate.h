@@ -11,8 +11,8 @@ constexpr int32_t xmMaxRate = 192000;
 
 inline int32_t xmRateOf(const uint8_t* data, size_t size) {
     if (size < 3) return 44100;
-    const uint32_t word = data[size - 3] | uint32_t{data[size - 2]} << 8 |
-                          uint32_t{data[size - 1]} << 16;
+    const uint32_t word =
+        data[size - 3] | uint32_t{data[size - 2]} << 8 | uint32_t{data[size - 1]} << 16;
     return xmMinRate + static_cast<int32_t>(word % (xmMaxRate - xmMinRate + 1));
 }
 
