@@ -33,15 +33,9 @@ struct FrameCase {
     int32_t pageAfter, totalAfter, pageTicksAfter;
 };
 
-TEST_F(FrameTest, StateMachine) {
-    const FrameCase cases[] = {
-        {"not started: the run begins at tick 0", 0, -1, 555, 77, 0, true, 1, 0, 0},
-        {"showing page 1", 0, 1, 1234, 1234, 0, true, 1, 1234, 1234},
-        {"last tick of the run is drawn", 0, 1, 1999, 1999, 0, true, 1, 1999, 1999},
-        {"finished without loop: nothing drawn", 0, 1, 2000, 2000, 1, false, 1, 2000, 2000},
-        {"finished with loop: back to not started", 1, 1, 2000, 2000, 1, false, -1, 2000, 2000},
-        {"not started again after a looped run", 1, -1, 2000, 2000, 0, true, 1, 0, 0},
-    };
+// Draws one frame from each case's state and checks the state it leaves.
+template <size_t N>
+void expectFrames(const FrameCase (&cases)[N]) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         settings.loop = c.loop;
@@ -55,6 +49,18 @@ TEST_F(FrameTest, StateMachine) {
         EXPECT_EQ(tickClock.totalTicks, c.totalAfter);
         EXPECT_EQ(tickClock.pageTicks, c.pageTicksAfter);
     }
+}
+
+TEST_F(FrameTest, StateMachine) {
+    const FrameCase cases[] = {
+        {"not started: the run begins at tick 0", 0, -1, 555, 77, 0, true, 1, 0, 0},
+        {"showing page 1", 0, 1, 1234, 1234, 0, true, 1, 1234, 1234},
+        {"last tick of the run is drawn", 0, 1, 1999, 1999, 0, true, 1, 1999, 1999},
+        {"finished without loop: nothing drawn", 0, 1, 2000, 2000, 1, false, 1, 2000, 2000},
+        {"finished with loop: back to not started", 1, 1, 2000, 2000, 1, false, -1, 2000, 2000},
+        {"not started again after a looped run", 1, -1, 2000, 2000, 0, true, 1, 0, 0},
+    };
+    expectFrames(cases);
 }
 
 // The whole invitation: pages of 1850, 3800, 1900, 3100 and 2000 ticks.
@@ -76,19 +82,7 @@ TEST_F(FrameTest, AllPagesStateMachine) {
         {"not started again: page 1", 1, -1, 12650, 0, 0, true, 1, 0, 0},
     };
     settings.allPages = 1;
-    for (const FrameCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings.loop = c.loop;
-        currentPage = c.pageBefore;
-        tickClock.totalTicks = c.totalBefore;
-        tickClock.pageTicks = c.pageTicksBefore;
-        const int32_t swapsBefore = offscreen::record.swaps;
-        EXPECT_EQ(drawFrame(mainDeviceContext, 1), c.result);
-        EXPECT_EQ(offscreen::record.swaps - swapsBefore, c.swapped ? 1 : 0);
-        EXPECT_EQ(currentPage, c.pageAfter);
-        EXPECT_EQ(tickClock.totalTicks, c.totalAfter);
-        EXPECT_EQ(tickClock.pageTicks, c.pageTicksAfter);
-    }
+    expectFrames(cases);
     settings.allPages = 0;
     EXPECT_EQ(runLength(), runTickLimit);
 }
