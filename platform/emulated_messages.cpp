@@ -5,8 +5,18 @@
 namespace platform::emulated {
 
 namespace {
+
 std::deque<Message> posted;
+
+// The character a key-down message's virtual-key code stands for, or 0.
+uintptr_t keyCharacter(uintptr_t vk) {
+    if (vk == vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
+    if (vk >= 0x30 && vk <= 0x39) return vk;
+    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
+    return 0;
 }
+
+}  // namespace
 
 void clearPosted() { posted.clear(); }
 
@@ -35,11 +45,10 @@ intptr_t defaultProc(Window handle, uint32_t message) {
     return 0;
 }
 
-uintptr_t keyCharacter(uintptr_t vk) {
-    if (vk == vkEscape || vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x20) return vk;
-    if (vk >= 0x30 && vk <= 0x39) return vk;
-    if (vk >= 0x41 && vk <= 0x5A) return vk + 0x20;
-    return 0;
+void translate(const Message& message) {
+    if (message.message != wmKeyDown) return;
+    const uintptr_t character = keyCharacter(message.wParam);
+    if (character != 0) post({message.window, wmChar, character, message.lParam});
 }
 
 }  // namespace platform::emulated

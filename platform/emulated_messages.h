@@ -22,8 +22,8 @@ bool takePosted(Message& message);
 intptr_t dispatch(const Message& message);
 intptr_t defaultProc(Window window, uint32_t message);
 
-// The character TranslateMessage would post for a key-down message's
-// virtual-key code, or 0 for none.
-uintptr_t keyCharacter(uintptr_t vk);
+// Posts the WM_CHAR that TranslateMessage would post for a key-down
+// message, if its virtual-key code has a character.
+void translate(const Message& message);
 
 }  // namespace platform::emulated

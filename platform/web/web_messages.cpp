@@ -64,10 +64,6 @@ bool peekMessage(Message& message) {
     return true;
 }
 
-void translateMessage(const Message& message) {
-    if (message.message != wmKeyDown) return;
-    const uintptr_t character = emulated::keyCharacter(message.wParam);
-    if (character != 0) emulated::post({message.window, wmChar, character, message.lParam});
-}
+void translateMessage(const Message& message) { emulated::translate(message); }
 
 }  // namespace platform
