@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/emulated_messages.h"
+#include "platform/picture_size.h"
 #include "platform/platform.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_messages.h"
@@ -46,7 +47,7 @@ void queryPerformanceCounter(int64_t& count) {
 // The page is the display: full screen shows the 640x480 canvas scaled to
 // the largest 4:3 rectangle of the window, with black bars.
 bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
-    fullScreen = width == 640 && height == 480 && bitsPerPixel == 32;
+    fullScreen = width == pictureWidth && height == pictureHeight && bitsPerPixel == 32;
     return fullScreen;
 }
 
