@@ -9,9 +9,3 @@ int32_t pageLength(const TextPage& page) {
     }
     return static_cast<int32_t>(std::ceil(latest));
 }
-
-int32_t allPagesLength() {
-    int32_t total = 0;
-    for (const TextPage& page : textPages) total += pageLength(page);
-    return total;
-}

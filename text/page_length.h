@@ -9,6 +9,3 @@
 // rounded up (an endTime of -1 lengthens nothing). Read after the language
 // step, which times the greetings.
 int32_t pageLength(const TextPage& page);
-
-// The lengths of pages 1 to 5 added up.
-int32_t allPagesLength();

@@ -1,6 +1,7 @@
 // Page lengths, and the whole invitation's length that the song is made for.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 #include "data/invitation_length.h"
@@ -41,7 +42,8 @@ TEST(PageLength, EmbeddedPagesAddUpToTheInvitationInEveryLanguage) {
         for (const TextPage& page : textPages) lengths.push_back(pageLength(page));
         if (first.empty()) first = lengths;
         EXPECT_EQ(lengths, first) << "language " << language;
-        EXPECT_EQ(allPagesLength(), invitationTicks) << "language " << language;
+        EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), 0), invitationTicks)
+            << "language " << language;
     }
     for (int p = 0; p < textPageCount; ++p)
         std::copy(saved[p].begin(), saved[p].end(), textPages[p].items);
