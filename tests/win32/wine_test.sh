@@ -50,7 +50,7 @@ trap cleanup EXIT
 # A display of its own: the server picks a free number and reports it.
 start_xvfb() {
     exec 3>"$work/display"
-    ahead Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+    "${ahead[@]}" Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
@@ -66,10 +66,11 @@ start_wine() {
 }
 
 # The runs that follow the real clock go ahead of the rest of a busy machine
-# where we may raise them (as root); elsewhere they run as they are.
-ahead() {
-    if nice -n -10 true 2>/dev/null; then nice -n -10 "$@"; else "$@"; fi
-}
+# where we may raise them (as root); elsewhere they run as they are. A
+# prefix that execs the program, so that $! of a background run is its own
+# process, which the clean-up ends.
+ahead=()
+if nice -n -10 true 2>/dev/null; then ahead=(nice -n -10); fi
 
 # Waits up to a minute for a window the search finds, then runs the search
 # with the rest of the arguments (after --). A search trips over a window
@@ -97,7 +98,7 @@ run_exe() {
 # Starts the intro, waits for its window and sends it keys; $status as above.
 keys_to_window() {
     local exe=$1 keys=$2
-    ahead wine "$exe" &
+    "${ahead[@]}" wine "$exe" &
     local pid=$!
     find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
     sleep 1
@@ -149,7 +150,7 @@ full-screen)
     # A screen whose only mode is 640x480 takes the mode.
     start_xvfb 640x480
     start_wine
-    ahead wine "$win/variants/invtro-full-screen-silent.exe" &
+    "${ahead[@]}" wine "$win/variants/invtro-full-screen-silent.exe" &
     pid=$!
     find_window --onlyvisible --class 'invtro' -- >/dev/null ||
         fail "no window appeared"
@@ -212,7 +213,7 @@ picture)
     command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
     start_xvfb
     start_wine
-    ahead wine "$win/variants/invtro-windowed-silent.exe" &
+    "${ahead[@]}" wine "$win/variants/invtro-windowed-silent.exe" &
     pid=$!
     find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
     shown=$(date +%s.%N)
