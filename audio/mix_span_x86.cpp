@@ -180,7 +180,9 @@ INVTRO_AVX512 inline GroupGains groupGains(__m512d start, __m512d increment, int
 // (GCC 12's AVX-512 intrinsics start from an undefined vector that it takes
 // for uninitialised.)
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <bool ramped>
 INVTRO_AVX512 void spanLoopAvx512(float* out, int32_t frames, const int16_t* data,
                                   uint64_t position, uint64_t stride, const SpanGains& gains) {

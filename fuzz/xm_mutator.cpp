@@ -4,22 +4,12 @@
 #include <random>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "fuzz/xm_rate.h"
 
 namespace {
 
 using Random = std::minstd_rand;
-
-uint32_t le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
-uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
-void put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 template <typename T, size_t N>
 T pick(Random& random, const T (&table)[N]) {

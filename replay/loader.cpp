@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "replay/channel.h"
 #include "replay/memfile.h"
 #include "replay/module_reader.h"
@@ -25,12 +26,6 @@ constexpr int32_t playableInstruments = 128;
 // Spare frames after every sample, and zero frames ahead of it.
 constexpr uint32_t spareFrames = 8;
 constexpr uint32_t leadFrames = 8;
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-uint32_t le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 bool refuse(std::string* reason, const char* format, ...) {
     if (reason != nullptr) {

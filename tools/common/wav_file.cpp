@@ -4,19 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/little_endian.h"
+
 namespace {
 
 constexpr size_t writeBufferBytes = size_t{1} << 20;
-
-void put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* p, uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 void header(uint8_t* h, int32_t rate, uint64_t frames) {
     uint64_t bytes = frames * 4;
