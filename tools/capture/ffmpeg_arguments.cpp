@@ -35,14 +35,28 @@ std::vector<std::string> segmentArguments(const std::string& ffmpeg, int32_t fps
     std::vector<std::string> arguments = common(ffmpeg);
     // Each segment starts with an instantaneous refresh and references
     // nothing before it (x264 closes its groups of pictures by default), so
-    // that the segments join as they are.
+    // that the segments join as they are. The pictures are converted with
+    // BT.601's matrix into its limited range, and say so, so that players
+    // show the white lines as white.
     append(arguments, {
-                          "-f",          "rawvideo",  "-pix_fmt",    sentPixelFormat,
-                          "-video_size", videoSize(), "-framerate",  std::to_string(fps),
-                          "-i",          "pipe:0",    "-c:v",        "libx264",
-                          "-preset",     videoPreset, "-crf",        "18",
-                          "-pix_fmt",    "yuv420p",   "-threads",    std::to_string(threads),
-                          "-f",          "mp4",       fileUrl(path),
+                          "-f",          "rawvideo",  "-pix_fmt",   sentPixelFormat,
+                          "-video_size", videoSize(), "-framerate", std::to_string(fps),
+                          "-i",          "pipe:0",    "-c:v",       "libx264",
+                          "-preset",     videoPreset, "-crf",       "18",
+                          "-pix_fmt",    "yuv420p",   "-threads",   std::to_string(threads),
+                      });
+    append(arguments, {
+                          "-colorspace",
+                          "smpte170m",
+                          "-color_primaries",
+                          "smpte170m",
+                          "-color_trc",
+                          "smpte170m",
+                          "-color_range",
+                          "tv",
+                          "-f",
+                          "mp4",
+                          fileUrl(path),
                       });
     return arguments;
 }
