@@ -18,6 +18,7 @@
 #include "shell/window.h"
 #include "tools/capture/capture_runs.h"
 #include "tools/capture/intro_frames.h"
+#include "tools/common/pending_file.h"
 #include "tools/common/png_file.h"
 
 int captureFails(const std::string& message) {
@@ -41,9 +42,14 @@ int captureStills(const CaptureOptions& options) {
         char name[32];
         std::snprintf(name, sizeof name, "tick-%04d.png", tick);
         const std::filesystem::path path = std::filesystem::path(options.output) / name;
-        if (!writeRgbPng(path.c_str(), pictureWidth, pictureHeight, rgb.data())) {
-            return captureFails("cannot write " + path.string() + ": " + std::strerror(errno));
-        }
+        // An existing picture of that tick stays until the new one is whole.
+        PendingFile file;
+        std::string reason;
+        if (!pendingCreate(file, path.string(), reason)) return captureFails(reason);
+        removeOnInterrupt(file, -1);
+        const bool written = commitRgbPng(file, pictureWidth, pictureHeight, rgb.data(), reason);
+        keepOnInterrupt();
+        if (!written) return captureFails(reason);
     }
     stopIntroOffscreen();
     return 0;

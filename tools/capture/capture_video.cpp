@@ -75,7 +75,9 @@ bool sendPictures(VideoRun& run, SegmentRun& segment, Progress& progress) {
             return false;
         }
         if (!moveAll(framePipe(segment.workers, frame), segment.encoder.input, sentPictureBytes)) {
-            segment.ffmpegGone = errno == EPIPE;
+            const int error = errno;
+            segment.ffmpegGone = error == EPIPE;
+            if (error == 0) segment.workers.ended = frameWorker(segment.workers, frame);
             return false;
         }
         frameDone(run, progress);

@@ -19,7 +19,10 @@ const char captureUsage[] =
     "with its soundtrack into an MP4 through ffmpeg; --frames writes DIR/frame-NNNNN.png and\n"
     "DIR/soundtrack.wav instead. J render processes (default: one per core); E ffmpeg\n"
     "processes encode consecutive parts of the video side by side (default: one per three\n"
-    "cores). --all-pages: the whole invitation instead, pages 1 to 5 one after another\n"
+    "cores). DIR of --frames must hold no frames or soundtrack of another run; a run that\n"
+    "fails leaves it as it was. --language: 0 English, 1 Spanish, 2 Catalan (default: as\n"
+    "built); any other number applies no language table, and the texts show their keys.\n"
+    "--all-pages: the whole invitation instead, pages 1 to 5 one after another\n"
     "(about three minutes), every letter drawn, as the intro built with INVTRO_ALL_PAGES\n"
     "shows it.\n";
 

@@ -14,6 +14,7 @@
 #include "tools/capture/intro_frames.h"
 #include "tools/capture/pipe_io.h"
 #include "tools/capture/yuv_picture.h"
+#include "tools/common/pending_file.h"
 #include "tools/common/png_file.h"
 
 namespace {
@@ -28,13 +29,12 @@ constexpr int pipeBytes = 1 << 20;
 }
 
 void writePngFrame(const WorkerPlan& plan, int32_t frame, const std::vector<uint8_t>& rgb) {
-    const std::string path = plan.directory + "/" + framePngName(frame);
-    const std::string partial = plan.directory + "/." + framePngName(frame) + ".part";
-    if (!writeRgbPng(partial.c_str(), pictureWidth, pictureHeight, rgb.data()) ||
-        std::rename(partial.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(partial.c_str());
-        workerFails("cannot write " + path + ": " + std::strerror(error));
+    PendingFile file;
+    std::string reason;
+    if (!pendingCreateAs(file, plan.directory + "/" + framePngName(frame),
+                         plan.directory + "/" + framePartName(frame), reason) ||
+        !commitRgbPng(file, pictureWidth, pictureHeight, rgb.data(), reason)) {
+        workerFails(reason);
     }
 }
 
@@ -96,6 +96,8 @@ std::string framePngName(int32_t frame) {
     return name;
 }
 
+std::string framePartName(int32_t frame) { return "." + framePngName(frame) + ".part"; }
+
 bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::string& reason) {
     workers.jobs = plan.jobs;
     workers.firstFrame = plan.firstFrame;
@@ -124,24 +126,70 @@ bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::str
 }
 
 int framePipe(const RenderWorkers& workers, int32_t frame) {
-    return workers.pipes[static_cast<size_t>((frame - workers.firstFrame) % workers.jobs)];
+    return workers.pipes[static_cast<size_t>(frameWorker(workers, frame))];
 }
+
+int32_t frameWorker(const RenderWorkers& workers, int32_t frame) {
+    return (frame - workers.firstFrame) % workers.jobs;
+}
+
+namespace {
+
+// What became of worker index that ended of itself: "" when it ended as a
+// worker does (with 0, or with 1 after its own message).
+std::string workerEnding(const RenderWorkers& workers, size_t index, int status) {
+    const int32_t first = workers.firstFrame + static_cast<int32_t>(index);
+    const std::string who = "a render process (pid " + std::to_string(workers.pids[index]) +
+                            ", frames " + std::to_string(first) + ", " +
+                            std::to_string(first + workers.jobs) + ", ...)";
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return who + " was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) +
+               ")";
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) > 1) {
+        return who + " ended with status " + std::to_string(WEXITSTATUS(status));
+    }
+    return "";
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    pid_t got;
+    while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return got == pid ? status : -1;
+}
+
+}  // namespace
 
 bool finishRenderWorkers(RenderWorkers& workers, bool stop, std::string& reason) {
     for (int fd : workers.pipes) close(fd);
     workers.pipes.clear();
     bool ok = true;
-    for (pid_t pid : workers.pids) {
-        if (stop) kill(pid, SIGKILL);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // The worker whose pipe ended early is ending: what ended it is the
+    // reason, before the others are stopped.
+    if (workers.ended >= 0 && static_cast<size_t>(workers.ended) < workers.pids.size()) {
+        const size_t index = static_cast<size_t>(workers.ended);
+        const int status = waitFor(workers.pids[index]);
+        ok = false;
+        reason = workerEnding(workers, index, status);
+        if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            reason = "a render process (pid " + std::to_string(workers.pids[index]) +
+                     ") ended before its last frame";
         }
+        workers.pids[index] = -1;
+    }
+    for (size_t index = 0; index < workers.pids.size(); ++index) {
+        const pid_t pid = workers.pids[index];
+        if (pid < 0) continue;
+        if (stop) kill(pid, SIGKILL);
+        const int status = waitFor(pid);
         if (stop || (WIFEXITED(status) && WEXITSTATUS(status) == 0) || !ok) continue;
         ok = false;
-        reason = WIFSIGNALED(status)
-                     ? "a render process was ended by signal " + std::to_string(WTERMSIG(status))
-                     : "";
+        reason = workerEnding(workers, index, status);
     }
     workers.pids.clear();
+    workers.ended = -1;
     return ok;
 }

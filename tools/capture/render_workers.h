@@ -25,17 +25,24 @@ struct RenderWorkers {
     std::vector<int> pipes;  // read ends, one per worker
     int32_t jobs = 0;
     int32_t firstFrame = 0;
+    int32_t ended = -1;  // the worker whose pipe ended before its frames did, or -1
 };
 
 // The name of frame k's PNG file: frame-00000.png and so on.
 std::string framePngName(int32_t frame);
+// The name its render process writes it under until it is whole:
+// .frame-00000.png.part and so on.
+std::string framePartName(int32_t frame);
 
 // Forks the workers; false with the reason when a pipe or a process cannot
 // be made (the workers already started are ended).
 bool startRenderWorkers(const WorkerPlan& plan, RenderWorkers& workers, std::string& reason);
-// The pipe that frame k arrives on.
+// The pipe that frame k arrives on, and the index of the worker that draws it.
 int framePipe(const RenderWorkers& workers, int32_t frame);
-// Closes the pipes, ends the workers first when stop is set, and waits for
-// them. True when every worker exited with 0; otherwise the reason says what
-// became of the first that did not ("" when it told why itself).
+int32_t frameWorker(const RenderWorkers& workers, int32_t frame);
+// Closes the pipes, ends the workers first when stop is set (all but the
+// one whose pipe ended early, which is ending of itself: its ending is
+// waited for and told), and waits for them. True when every worker
+// exited with 0; otherwise the reason names the first that did not and
+// its signal or status ("" when it exited with 1, having told why itself).
 bool finishRenderWorkers(RenderWorkers& workers, bool stop, std::string& reason);

@@ -58,11 +58,13 @@ bool mixSoundtrackToWav(WavFile& wav, std::string& reason) {
         return !wav.failed;
     };
     if (!mixSoundtrack(sink, reason)) {
-        if (wav.failed) reason = "cannot write " + wav.output.target + ": " + std::strerror(errno);
+        if (wav.failed) {
+            reason = "cannot write " + wav.output.target + ": " + std::strerror(wav.error);
+        }
         wavDiscard(wav);
         return false;
     }
-    if (!wavFinish(wav)) {
+    if (!wavComplete(wav)) {
         reason = "cannot write " + wav.output.target + ": " + std::strerror(errno);
         return false;
     }

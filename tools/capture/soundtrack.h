@@ -23,5 +23,6 @@ bool mixSoundtrack(const std::function<bool(const int16_t* samples, int64_t fram
 struct WavFile;
 
 // Mixes the soundtrack into a WAV file made by wavCreate and completes it
-// (wavFinish), or discards it when anything failed.
+// (wavComplete), still pending: it is put in place by the caller once the
+// rest of the run is whole too. Discards it when anything failed.
 bool mixSoundtrackToWav(WavFile& wav, std::string& reason);

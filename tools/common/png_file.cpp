@@ -2,18 +2,22 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
-bool writeRgbPng(const char* path, int32_t width, int32_t height, const uint8_t* rgb) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
+#include "tools/common/pending_file.h"
+
+namespace {
+
+// False when libpng gave up (the stream's error then tells why).
+bool encode(std::FILE* file, int32_t width, int32_t height, const uint8_t* rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return false;
     }
     png_init_io(png, file);
@@ -25,5 +29,26 @@ bool writeRgbPng(const char* path, int32_t width, int32_t height, const uint8_t*
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return true;
+}
+
+}  // namespace
+
+bool commitRgbPng(PendingFile& file, int32_t width, int32_t height, const uint8_t* rgb,
+                  std::string& reason) {
+    errno = 0;
+    if (!encode(file.stream, width, height, rgb) || std::ferror(file.stream) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        pendingDiscard(file);
+        reason = "cannot write " + file.target + ": " + std::strerror(error);
+        errno = error;
+        return false;
+    }
+    return pendingCommit(file, reason);
+}
+
+bool writeRgbPng(const std::string& path, int32_t width, int32_t height, const uint8_t* rgb,
+                 std::string& reason) {
+    PendingFile file;
+    return pendingCreate(file, path, reason) && commitRgbPng(file, width, height, rgb, reason);
 }

@@ -35,13 +35,7 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
     if (!pendingCreate(wav.output, target, reason)) {
         return false;
     }
-    wav.file = std::fopen(wav.output.temporary.c_str(), "wb");
-    if (wav.file == nullptr) {
-        const int error = errno;
-        pendingDiscard(wav.output);
-        errno = error;
-        return false;
-    }
+    wav.file = wav.output.stream;
     // glibc takes the size only with a buffer of the caller's: given none,
     // it keeps its own of one disk block (4 KB), a write call per block.
     wav.buffer.reset(new char[writeBufferBytes]);
@@ -49,6 +43,7 @@ bool wavCreate(WavFile& wav, const std::string& target, int32_t rate) {
     uint8_t h[44];
     header(h, rate, 0);
     wav.failed = std::fwrite(h, 1, sizeof h, wav.file) != sizeof h;
+    wav.error = wav.failed ? errno : 0;
     return true;
 }
 
@@ -60,35 +55,37 @@ void wavWrite(WavFile& wav, const int16_t* samples, uint64_t frames) {
     }
     if (std::fwrite(samples, 4, frames, wav.file) != frames) {
         wav.failed = true;
+        wav.error = errno;
     }
     wav.frames += frames;
 }
 
-bool wavFinish(WavFile& wav) {
+bool wavComplete(WavFile& wav) {
     uint8_t h[44];
     header(h, wav.rate, wav.frames);
     if (!wav.failed) {
         wav.failed = std::fseek(wav.file, 0, SEEK_SET) != 0 ||
-                     std::fwrite(h, 1, sizeof h, wav.file) != sizeof h;
+                     std::fwrite(h, 1, sizeof h, wav.file) != sizeof h ||
+                     std::fflush(wav.file) != 0;
+        if (wav.failed) wav.error = errno;
     }
-    if (std::fclose(wav.file) != 0) {
-        wav.failed = true;
-    }
-    wav.file = nullptr;
-    std::string reason;
     if (wav.failed) {
-        const int error = errno;
-        pendingDiscard(wav.output);
+        const int error = wav.error != 0 ? wav.error : EIO;
+        wavDiscard(wav);
         errno = error;
         return false;
     }
+    return true;
+}
+
+bool wavFinish(WavFile& wav) {
+    std::string reason;
+    if (!wavComplete(wav)) return false;
+    wav.file = nullptr;
     return pendingCommit(wav.output, reason);
 }
 
 void wavDiscard(WavFile& wav) {
-    if (wav.file != nullptr) {
-        std::fclose(wav.file);
-        wav.file = nullptr;
-    }
+    wav.file = nullptr;
     pendingDiscard(wav.output);
 }

@@ -5,6 +5,7 @@
 //   glyph-contact-sheet OUT.png
 #include "platform/gl.h"
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/offscreen/offscreen_control.h"
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
         drawGlyph(g, x, y, look);
     }
     glFinish();
-    if (!writeRgbPng(argv[1], width, height, offscreen::readPixels().data())) {
-        std::fprintf(stderr, "glyph-contact-sheet: cannot write %s\n", argv[1]);
+    std::string reason;
+    if (!writeRgbPng(argv[1], width, height, offscreen::readPixels().data(), reason)) {
+        std::fprintf(stderr, "glyph-contact-sheet: %s\n", reason.c_str());
         return 1;
     }
     return 0;
