@@ -17,6 +17,11 @@
 #   xmrender   xmrender.exe renders the embedded song and the corpus as the
 #              Linux xmrender does, byte for byte
 #   refuse     xmrender.exe refuses a broken file with status 1 and a message
+#   outputs    xmrender.exe refuses OUT naming the module (its own name, other
+#              spellings and case, a hard link) with status 2 and the module
+#              unchanged, writes into NUL, and keeps an existing OUT whole on
+#              a full disk (a small tmpfs, where one may be mounted) and on
+#              Ctrl+C, leaving no temporary file
 #   pitch      the replayer's frequencies and periods are those of the Linux build
 # Exit status 77 means skipped (something optional is missing).
 set -uo pipefail
@@ -318,6 +323,56 @@ refuse)
     [ ! -e "$work/out.wav" ] || fail "an output was left behind"
     timeout 60 wine "$win/xmrender.exe" "$work/missing.xm" "$work/out.wav" >/dev/null 2>&1
     [ $? -eq 1 ] || fail "a missing file is not refused with 1"
+    ;;
+outputs)
+    start_wine
+    cd "$work" || fail "no work folder"
+    cp "$here/../../data/song.xm" same.xm
+    ln same.xm hard.xm
+    for out in same.xm '.\SAME.XM' hard.xm; do
+        timeout 60 wine "$win/xmrender.exe" same.xm "$out" --seconds 1 >/dev/null 2>message
+        status=$?
+        echo "$out: status $status: $(tr -d '\r' <message)"
+        [ "$status" -eq 2 ] || fail "OUT $out: exit status $status, expected 2"
+        cmp -s same.xm "$here/../../data/song.xm" || fail "OUT $out: the module changed"
+    done
+    timeout 60 wine "$win/xmrender.exe" same.xm NUL --seconds 1 >/dev/null 2>message
+    status=$?
+    [ "$status" -eq 0 ] || fail "NUL: exit status $status: $(tr -d '\r' <message)"
+    echo "NUL: status 0"
+    leftovers() { find "$1" -name '*.part-*' | grep -q . && fail "a temporary file was left in $1"; }
+    # Ctrl+C (an interrupt to the process, which the runtime hands on as one)
+    # in the middle of a render of about 600 MB.
+    echo old >kept.wav
+    wine "$win/xmrender.exe" same.xm kept.wav --seconds 3600 >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+        compgen -G 'kept.wav.part-*' >/dev/null && [ "$(stat -c %s kept.wav.part-* | head -1)" -gt 1000000 ] && break
+        sleep 0.1
+    done
+    compgen -G 'kept.wav.part-*' >/dev/null || fail "no render under way to interrupt"
+    kill -INT $pid
+    wait $pid
+    status=$?
+    sleep 0.5
+    echo "interrupted: status $status"
+    [ "$status" -eq 130 ] || fail "interrupted: exit status $status, expected 130"
+    [ "$(cat kept.wav)" = old ] || fail "interrupted: the existing OUT changed"
+    leftovers "$work"
+    mkdir full
+    if mount -t tmpfs -o size=1m tmpfs full 2>/dev/null; then
+        echo old >full/kept.wav
+        timeout 120 wine "$win/xmrender.exe" same.xm full/kept.wav --seconds 20 >/dev/null \
+            2>message
+        status=$?
+        echo "full disk: status $status: $(tr -d '\r' <message)"
+        [ "$(cat full/kept.wav)" = old ] || { umount full; fail "full disk: OUT changed"; }
+        find full -name '*.part-*' | grep -q . && { umount full; fail "full disk: a temporary file was left"; }
+        umount full
+        [ "$status" -eq 1 ] || fail "full disk: exit status $status, expected 1"
+    else
+        echo "full disk: skipped, no tmpfs can be mounted here (not root?)"
+    fi
     ;;
 pitch)
     start_wine
