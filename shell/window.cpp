@@ -8,7 +8,8 @@
 #include "shell/settings.h"
 
 const char windowClassName[] = "invtro";
-const char windowTitle[] = "tolvex  party 01  ::::  tolvex.party";
+// The event's site as page 4 gives it.
+const char windowTitle[] = "tolvex  party 01  ::::  www.tinybattle.example";
 
 platform::Window mainWindow;
 platform::Instance mainInstance;
