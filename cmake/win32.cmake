@@ -37,5 +37,8 @@ add_compile_options(-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -f
 # by the pre-mix on the main thread, before the streaming thread exists.
 add_compile_options(-fno-threadsafe-statics)
 add_link_options(-Wl,--gc-sections -s)
+# No time of the link in the file header, so that two builds of one commit
+# give the same executables (the linker still writes a valid checksum).
+add_link_options(-Wl,--no-insert-timestamp)
 # Whole-program optimisation brings the intro under its 160 KiB.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
