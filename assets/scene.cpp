@@ -6,6 +6,7 @@
 
 #include "assets/images.h"
 #include "assets/mesh.h"
+#include "assets/scene_stream.h"
 #include "data/embedded.h"
 
 namespace {

@@ -1,6 +1,8 @@
-#include "assets/scene.h"
+#include "assets/scene_stream.h"
 
 #include <cstring>
+
+#include "assets/scene.h"
 
 SceneCursor sceneCursor = {};
 

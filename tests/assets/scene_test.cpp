@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/scene_stream.h"
 #include "data/embedded.h"
 #include "platform/platform.h"
 
