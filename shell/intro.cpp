@@ -22,8 +22,6 @@
 #include "view/rings.h"
 #include "view/startup_geometry.h"
 
-Settings settings;
-
 int32_t currentPage = -1;
 int32_t quitRequested = 0;
 int32_t songOrder = 0;
