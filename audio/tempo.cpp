@@ -1,3 +1,4 @@
+// In the replay's library (invtro_replay), as tempo.h says.
 #include "audio/tempo.h"
 
 #include "audio/output.h"

@@ -1,5 +1,6 @@
-// The tempo: what the replay sets for the block filling, beside the voice
-// table the other half of what replay/ writes and audio/ reads.
+// In the replay's library (invtro_replay), not the mixer's: it reads the
+// song. The tempo: what the replay sets for the block filling, beside the
+// voice table the other half of what replay/ writes and audio/ reads.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// In the replay's library (invtro_replay), as voice_update.h says.
 #include "audio/voice_update.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
-// The voice update: a channel's period, volume, envelopes, fade-out and
-// panning turned into its voice's step and side volumes, with restart and
-// stop.
+// In the replay's library (invtro_replay), not the mixer's: it reads the
+// channel and the song. The voice update: a channel's period, volume,
+// envelopes, fade-out and panning turned into its voice's step and side
+// volumes, with restart and stop.
 #pragma once
 
 #include "replay/channel.h"

@@ -1,3 +1,4 @@
+// A layer of its own (sample), under the mixer and the replay, not replay/'s.
 // A sample of the song: signed 16-bit frames with their loop, as the loader
 // reads them and the mixer plays them. A record only, so that the mixer can
 // read samples without the rest of the song.
