@@ -84,7 +84,7 @@ bool loadHeader(Song& song, ModuleReader& in, int32_t& storedPatterns, std::stri
         return refuse(reason, "%d channels (at most %d)", channelCount, maxChannels);
     }
     if (song.defaultBpm < 1) {
-        return refuse(reason, "default BPM %d", song.defaultBpm);
+        return refuse(reason, "default BPM %u", static_cast<unsigned>(le16(bytes + 18)));
     }
     song.songLength = static_cast<int16_t>(songLength);
     song.channelCount = static_cast<int16_t>(channelCount);

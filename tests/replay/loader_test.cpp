@@ -296,6 +296,12 @@ TEST(Loader, RefusesWhatItCannotHold) {
         s.bpm = 0;
         cases.push_back({"no tempo", s, "default BPM 0"});
     }
+    for (const auto& [bpm, reason] :
+         {std::pair{0xFFFF, "default BPM 65535"}, std::pair{0x8000, "default BPM 32768"}}) {
+        ModuleDraft s;
+        s.bpm = static_cast<int16_t>(bpm);
+        cases.push_back({"a tempo the header word holds unsigned", s, reason});
+    }
     {
         ModuleDraft s;
         s.patterns[0].rows = 300;
