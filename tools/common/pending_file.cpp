@@ -94,7 +94,7 @@ void removeOnInterrupt(const PendingFile& file, int childPid) {
     std::memcpy(interruptPath, file.temporary.data(), length);
     interruptPath[length] = '\0';
     interruptChild = childPid;
-    pendingCatchInterrupts(interrupted);
+    pendingCatchInterrupts(interrupted, interruptPath);
 }
 
 void keepOnInterrupt() {

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "tools/common/pending_file.h"
 #include "tools/common/pending_system.h"
@@ -56,6 +59,46 @@ bool copyInto(const std::string& from, const std::string& to) {
     return ok;
 }
 
+// The permissions a new file takes: what the process's mask leaves of
+// read and write for all.
+mode_t newFileMode() {
+#ifdef __EMSCRIPTEN__
+    // The runtime's own mask is no mask (0777); node's is the process's.
+    const mode_t mask = static_cast<mode_t>(EM_ASM_INT({
+        const mask = process.umask(0o22);
+        process.umask(mask);
+        return mask;
+    }));
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+#endif
+    return 0666 & ~mask;
+}
+
+#ifdef __EMSCRIPTEN__
+// Node takes a signal between tasks, and the whole run is one: no handler
+// runs before it ends, and a signal's default ends it at once. So a watcher
+// of its own (a process group of its own, which a Ctrl+C to this one does
+// not reach) removes the pending file when this process has gone without
+// putting it in place or removing it, and ends when the file has gone.
+void watchFromOutside(const char* path) {
+    // clang-format off
+    EM_ASM({
+        const script = "const fs = require('fs'); const [pid, path] = process.argv.slice(1);" +
+            "const timer = setInterval(() => {" +
+            "  if (!fs.existsSync(path)) return clearInterval(timer);" +
+            "  try { process.kill(Number(pid), 0); } catch (e) {" +
+            "    fs.rmSync(path, {force: true}); clearInterval(timer); }" +
+            "}, 50);";
+        require('child_process').spawn(process.execPath,
+            ['-e', script, String(process.pid), UTF8ToString($0)],
+            {detached: true, stdio: 'ignore'}).unref();
+    }, path);
+    // clang-format on
+}
+#endif
+
 }  // namespace
 
 bool pendingExamine(const std::string& target, PendingTarget& found) {
@@ -98,12 +141,8 @@ std::FILE* pendingOpenNew(std::string& path, bool unique, const PendingTarget& t
     }
     if (fd < 0) return nullptr;
     // The permissions of the file it replaces, or the ones a new file takes.
-    mode_t mode = static_cast<mode_t>(target.mode);
-    if (!target.exists || target.through) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const mode_t mode =
+        target.exists && !target.through ? static_cast<mode_t>(target.mode) : newFileMode();
     fchmod(fd, mode);
     std::FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
@@ -122,7 +161,12 @@ bool pendingReplace(const std::string& temporary, const PendingFile& file) {
 
 void pendingUnlink(const char* path) { unlink(path); }
 
-void pendingCatchInterrupts(void (*handler)(int)) {
+void pendingCatchInterrupts(void (*handler)(int), const char* path) {
+#ifdef __EMSCRIPTEN__
+    watchFromOutside(path);
+#else
+    (void)path;
+#endif
     std::signal(SIGINT, handler);
     std::signal(SIGTERM, handler);
     std::signal(SIGHUP, handler);

@@ -32,8 +32,8 @@ bool pendingReplace(const std::string& temporary, const PendingFile& file);
 // Removes a file by name; safe in a signal handler.
 void pendingUnlink(const char* path);
 
-// The handler's registration, per system.
-void pendingCatchInterrupts(void (*handler)(int));
+// The handler's registration, per system, for the pending file named.
+void pendingCatchInterrupts(void (*handler)(int), const char* path);
 void pendingDefaultInterrupts();
 // Ends a child process at once (nothing where there are none).
 void pendingKillChild(int pid);

@@ -147,7 +147,7 @@ bool pendingReplace(const std::string& temporary, const PendingFile& file) {
 
 void pendingUnlink(const char* path) { DeleteFileA(path); }
 
-void pendingCatchInterrupts(void (*handler)(int)) {
+void pendingCatchInterrupts(void (*handler)(int), const char*) {
     std::signal(SIGINT, handler);
     std::signal(SIGTERM, handler);
     std::signal(SIGBREAK, handler);

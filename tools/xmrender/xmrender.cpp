@@ -9,6 +9,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "audio/output.h"
 #include "audio/playback.h"
@@ -171,6 +174,16 @@ void watchedTick(Song& song) {
     watch.tickFrame += static_cast<uint64_t>(song.samplesPerTick);
 }
 
+// Whether standard error is a terminal, where the progress bar goes.
+bool errorsOnTerminal() {
+#ifdef __EMSCRIPTEN__
+    // The runtime takes its standard streams for terminals always; node knows.
+    return EM_ASM_INT({ return require('tty').isatty(2) ? 1 : 0; }) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 struct Progress {
     bool enabled = false;
     int32_t shown = -1;
@@ -294,7 +307,7 @@ uint64_t renderSong(Song& song, const Options& options, WavFile& wav) {
     double limitSeconds = onceThrough ? maxOnceThroughSeconds : options.seconds;
     Render render{wav, onceThrough, static_cast<uint64_t>(limitSeconds * options.rate)};
     Progress progress;
-    progress.enabled = isatty(STDERR_FILENO) != 0;
+    progress.enabled = errorsOnTerminal();
 
     // The start of playback pre-mixes the whole ring, as the intro does;
     // its blocks are the first two seconds of the file.
