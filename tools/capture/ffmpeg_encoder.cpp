@@ -109,10 +109,12 @@ bool finishFfmpeg(FfmpegEncoder& encoder, std::string& reason) {
     const bool ok = ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (ran && !ok) {
         const std::string message = encoder.log != nullptr ? lastLine(encoder.log) : "";
-        reason = !message.empty() ? "ffmpeg failed: " + message
-                 : WIFSIGNALED(status)
-                     ? "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status))
-                     : "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status));
+        // Killed, its last message is no reason: the signal is.
+        reason =
+            WIFSIGNALED(status) ? "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status)) +
+                                      " (" + strsignal(WTERMSIG(status)) + ")"
+            : !message.empty() ? "ffmpeg failed: " + message
+                               : "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status));
     }
     if (encoder.log != nullptr) std::fclose(encoder.log);
     encoder.log = nullptr;
