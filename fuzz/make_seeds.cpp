@@ -5,13 +5,14 @@
 // with runs, and a two-triangle glyph set. The embedded data files are seeds
 // of their own; tools/fuzz.sh adds them.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/xm_rate.h"
+#include "tools/common/pending_file.h"
 #include "tools/common/xm_fixture.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +21,20 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Each seed whole or not at all; a failure ends the run with its reason.
 void write(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    PendingFile file;
+    std::string reason;
+    if (error) {
+        reason = "cannot create " + path.parent_path().string() + ": " + error.message();
+    } else if (pendingCreate(file, path.string(), reason)) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file.stream);
+        if (pendingCommit(file, reason)) return;
+    }
+    std::fprintf(stderr, "fuzz-seeds: %s\n", reason.c_str());
+    std::exit(1);
 }
 
 fixture::ModuleDraft playedModule(uint16_t flags) {
