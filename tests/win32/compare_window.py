@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares a screenshot of the intro's window with captured ticks.
 
-  compare_window.py SCREEN.png X Y WIDTH HEIGHT CAPTURE_DIR [FIRST LAST]
+  compare_window.py SCREEN.png X Y WIDTH HEIGHT CAPTURE_DIR [FIRST LAST [OTHER_DIR...]]
 
 The window's client area (X, Y, WIDTH, HEIGHT on the screen) is smaller than
 the 640x480 picture, whose viewport starts at the client area's lower-left
@@ -9,7 +9,9 @@ corner: it shows the capture's lower-left WIDTH x HEIGHT. The screenshot was
 taken at about tick 1000, so it is compared with every captured tick and the
 best one must match: at most MAX_FRACTION of the pixels may differ by more
 than TOLERANCE (rasterisers differ at line edges), at a tick near 1000
-(from FIRST to LAST when given: the ticks the screenshot's time allows)."""
+(from FIRST to LAST when given: the ticks the screenshot's time allows).
+Captures of the same ticks with other settings (OTHER_DIR, another
+language) must match neither within the tolerance nor as well."""
 import glob
 import os
 import sys
@@ -32,15 +34,7 @@ def main():
         print("window %dx%d at %d,%d does not fit" % (width, height, x, y))
         return 1
     lit = np.count_nonzero(client.max(axis=2) > TOLERANCE) / client[..., 0].size
-    best = None
-    for path in sorted(glob.glob(os.path.join(capture_dir, "tick-*.png"))):
-        picture = np.asarray(Image.open(path).convert("RGB"), dtype=np.int16)
-        shown = picture[480 - height:, :width]
-        differing = np.count_nonzero(np.abs(shown - client).max(axis=2) > TOLERANCE)
-        fraction = differing / (width * height)
-        tick = int(os.path.basename(path)[5:9])
-        if best is None or fraction < best[0]:
-            best = (fraction, tick)
+    best = best_match(client, capture_dir)
     if best is None:
         print("no captured ticks in", capture_dir)
         return 1
@@ -52,7 +46,33 @@ def main():
         return 1
     if fraction > MAX_FRACTION or not ticks[0] <= tick <= ticks[1]:
         return 1
+    for other in sys.argv[9:]:
+        unlike = best_match(client, other)
+        if unlike is None:
+            print("no captured ticks in", other)
+            return 1
+        print("%s: best match tick %d with %.3f%% of pixels differing"
+              % (other, unlike[1], 100 * unlike[0]))
+        if unlike[0] <= MAX_FRACTION or unlike[0] <= fraction:
+            print("the window matches the other capture as well")
+            return 1
     return 0
+
+
+def best_match(client, capture_dir):
+    """The fraction of differing pixels and the tick of the captured picture
+    most like the client area, or None without captures."""
+    height, width = client.shape[:2]
+    best = None
+    for path in sorted(glob.glob(os.path.join(capture_dir, "tick-*.png"))):
+        picture = np.asarray(Image.open(path).convert("RGB"), dtype=np.int16)
+        shown = picture[480 - height:, :width]
+        differing = np.count_nonzero(np.abs(shown - client).max(axis=2) > TOLERANCE)
+        fraction = differing / (width * height)
+        tick = int(os.path.basename(path)[5:-4])
+        if best is None or fraction < best[0]:
+            best = (fraction, tick)
+    return best
 
 
 if __name__ == "__main__":

@@ -23,6 +23,11 @@
 #              a full disk (a small tmpfs, where one may be mounted) and on
 #              Ctrl+C, leaving no temporary file
 #   pitch      the replayer's frequencies and periods are those of the Linux build
+#   invitation-CODE  the party release's windowed whole invitation in the
+#              language of CODE (en, es, ca), with sound into a null sink:
+#              its window at a tick of page 2 (the first three features)
+#              shows what invtro-capture --all-pages --language N draws,
+#              and not what it draws in the other two languages
 # Exit status 77 means skipped (something optional is missing).
 set -uo pipefail
 mode=$1
@@ -114,6 +119,68 @@ keys_to_window() {
     wait $pid
     status=$?
     end=$(date +%s)
+}
+
+# A sound server of its own whose only device is a null sink, which plays in
+# real time and whose monitor records what it played; without rewinds, the
+# recording has no seams.
+start_pulse() {
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    nice -n -15 pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
+        --load="module-null-sink sink_name=nul rate=44100 format=s16le channels=2 norewinds=1" \
+        --load="module-native-protocol-unix" 2>/dev/null || fail "pulseaudio did not start"
+    pulse_started=1
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+}
+
+# Runs a windowed intro, takes a screenshot of its window at about TICK
+# ($work/screen.png) and ends the intro. The run starts a moment after the
+# window appears (up to EARLY ticks later); the times from the window to
+# the start and end of the screenshot say which ticks it can show, however
+# late a busy machine takes it: $first to $last. The window's client area
+# is $X, $Y, $WIDTH, $HEIGHT.
+#   window_shot EXE TICK RUN_LENGTH EARLY
+window_shot() {
+    local exe=$1 tick=$2 length=$3 early=$4
+    "${ahead[@]}" wine "$exe" &
+    local pid=$!
+    find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
+    local shown before after geometry
+    shown=$(date +%s.%N)
+    sleep "$(awk -v t="$tick" 'BEGIN { printf "%.2f", t / 70 }')"
+    before=$(date +%s.%N)
+    import -window root "$work/screen.png"
+    after=$(date +%s.%N)
+    geometry=$(find_window --name '^tolvex' -- getwindowgeometry --shell | tr '\n' ' ')
+    if [ "$length" -gt 2000 ]; then
+        # Not the rest of the whole invitation: Esc ends it.
+        find_window --name '^tolvex' -- windowfocus --sync
+        xdotool key Escape
+    fi
+    timeout 60 tail --pid=$pid -f /dev/null || fail "the intro did not end"
+    wait $pid
+    read -r first last < <(awk -v s="$shown" -v a="$before" -v b="$after" -v e="$early" \
+        -v n="$length" 'BEGIN { lo = int(70 * (a - s)) - e; hi = int(70 * (b - s)) + 110
+                 printf "%d %d\n", (lo < 0 ? 0 : lo), (hi > n - 1 ? n - 1 : hi) }')
+    echo "the screenshot can show ticks $first..$last"
+    eval "$geometry"
+}
+
+# invtro-capture's pictures of every other tick the screenshot can show.
+#   capture_shot DIR [CAPTURE_ARGS...]
+capture_shot() {
+    local dir=$1
+    shift
+    "$linux/invtro-capture" --ticks "$(seq -s, "$first" 2 "$last")" --out "$dir" "$@" \
+        >/dev/null || fail "capture failed"
+}
+
+# The screenshot shows what the capture in DIR does (and none of the others).
+#   compare_shot DIR [OTHER_DIR...]
+compare_shot() {
+    $python "$here/compare_window.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
+        "$1" "$first" "$last" "${@:2}" || fail "the window does not show the captured picture"
 }
 
 # Whether a grab of 640x480 shows the picture (the rings and text lit).
@@ -218,44 +285,40 @@ picture)
     command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
     start_xvfb
     start_wine
-    "${ahead[@]}" wine "$win/variants/invtro-windowed-silent.exe" &
-    pid=$!
-    find_window --name '^tolvex' -- >/dev/null || fail "no window appeared"
-    shown=$(date +%s.%N)
-    # Tick 1000 is 14.29 s into the run, which starts a moment after the
-    # window appears. The times from the window to the start and end of the
-    # screenshot say which ticks it can show, however late a busy machine
-    # takes it.
-    sleep 14.3
-    before=$(date +%s.%N)
-    import -window root "$work/screen.png"
-    after=$(date +%s.%N)
-    geometry=$(find_window --name '^tolvex' -- getwindowgeometry --shell | tr '\n' ' ')
-    wait $pid
-    read -r first last < <(awk -v s="$shown" -v a="$before" -v b="$after" \
-        'BEGIN { lo = int(70 * (a - s)) - 80; hi = int(70 * (b - s)) + 110
-                 printf "%d %d\n", (lo < 0 ? 0 : lo), (hi > 1999 ? 1999 : hi) }')
-    echo "the screenshot can show ticks $first..$last"
-    ticks=$(seq -s, "$first" 2 "$last")
-    "$linux/invtro-capture" --ticks "$ticks" --out "$work/capture" >/dev/null || fail "capture failed"
-    eval "$geometry"
-    $python "$here/compare_window.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
-        "$work/capture" "$first" "$last" || fail "the window does not show the captured picture"
+    window_shot "$win/variants/invtro-windowed-silent.exe" 1000 2000 80
+    capture_shot "$work/capture"
+    compare_shot "$work/capture"
+    ;;
+invitation-*)
+    [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
+    for tool in import pulseaudio; do
+        command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+    done
+    code=${mode#invitation-}
+    case $code in en) language=0 ;; es) language=1 ;; ca) language=2 ;; *) fail "no language $code" ;; esac
+    length=$(sed -n 's/.*invitationTicks = \([0-9]*\);.*/\1/p' "$here/../../data/invitation_length.h")
+    [ -n "$length" ] || fail "no invitation length"
+    start_xvfb
+    start_pulse
+    start_wine
+    # Page 2 (from tick 1850) shows its first three features, which read
+    # otherwise in each language, from tick 3350 to 3750. Before its first
+    # tick the intro with sound pre-mixes two seconds of the song, after the
+    # window has appeared.
+    window_shot "$win/variants/invitation-$code-windowed.exe" 3450 "$length" 150
+    others=()
+    for other in 0 1 2; do
+        capture_shot "$work/capture-$other" --all-pages --language $other
+        [ $other -ne $language ] && others+=("$work/capture-$other")
+    done
+    compare_shot "$work/capture-$language" "${others[@]}"
     ;;
 sound)
     for tool in pulseaudio parec; do
         command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
     done
     start_xvfb
-    # A null sink plays in real time and its monitor records what it played;
-    # without rewinds, the recording has no seams.
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    nice -n -15 pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
-        --load="module-null-sink sink_name=nul rate=44100 format=s16le channels=2 norewinds=1" \
-        --load="module-native-protocol-unix" 2>/dev/null || fail "pulseaudio did not start"
-    pulse_started=1
-    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    start_pulse
     nice -n -15 wineserver -p 30
     start_wine
     "$linux/xmrender" --embedded "$work/reference.wav" --seconds 40 >/dev/null ||
