@@ -190,6 +190,9 @@ class FullDiskTest(OutputCase):
                 # ffmpeg says it its own way ("Error initializing output stream").
                 said = "ffmpeg failed: " if tool == "--video" else "No space left on device"
                 self.assertIn(said, done.stderr, tool)
+                prefix = "xmrender: " if tool.startswith("xmrender") else "invtro-capture: "
+                for line in done.stderr.splitlines():
+                    self.assertTrue(line.startswith(prefix), tool + ": " + done.stderr)
                 self.assertKept(folder, run, names, tool)
                 subprocess.run(["umount", "-l", folder])
                 os.rmdir(folder)
