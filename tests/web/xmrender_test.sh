@@ -42,6 +42,19 @@ else
     echo "no corpus at '$corpus' (INVTRO_XM_CORPUS): only the embedded song"
 fi
 
+# A redirected standard error gets no progress bar, and a new file the
+# permissions the process's mask leaves, as the native build gives it.
+(umask 027 && "$node" "$web" --embedded "$work/mode.wav" --seconds 10 >/dev/null 2>"$work/err")
+if grep -q $'\r' "$work/err"; then
+    echo "FAIL a progress bar went into a redirected standard error"
+    failed=1
+fi
+mode=$(stat -c %a "$work/mode.wav")
+if [ "$mode" != 640 ]; then
+    echo "FAIL a new file under umask 027 has mode $mode, wanted 640"
+    failed=1
+fi
+
 for check in "1 $work/missing.xm $work/out.wav" "2 --no-such-option"; do
     set -- $check
     want=$1; shift
