@@ -156,13 +156,12 @@ class FullDiskTest(OutputCase):
     def mount_full(self):
         """A small tmpfs in the test's folder, filled up after the earlier
         file is in it; skips where none may be mounted."""
-        folder = os.path.join(self.dir, "full")
-        os.mkdir(folder)
+        folder = tempfile.mkdtemp(dir=self.dir, prefix="full-")
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", folder],
                                  capture_output=True, text=True)
         if mounted.returncode != 0:
             self.skipTest("no tmpfs can be mounted here (%s)" % mounted.stderr.strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", folder])
+        self.addCleanup(subprocess.run, ["umount", "-l", folder], capture_output=True)
         return folder
 
     def fill(self, folder):
@@ -191,11 +190,11 @@ class FullDiskTest(OutputCase):
                 said = "ffmpeg failed: " if tool == "--video" else "No space left on device"
                 self.assertIn(said, done.stderr, tool)
                 prefix = "xmrender: " if tool.startswith("xmrender") else "invtro-capture: "
-                for line in done.stderr.splitlines():
+                # (A sanitizer adds its summary of suppressed leaks.)
+                for line in done.stderr.splitlines() if not os.environ.get("SANITIZED") else []:
                     self.assertTrue(line.startswith(prefix), tool + ": " + done.stderr)
                 self.assertKept(folder, run, names, tool)
-                subprocess.run(["umount", "-l", folder])
-                os.rmdir(folder)
+                subprocess.run(["umount", "-l", folder], capture_output=True)
 
 
 class InterruptTest(OutputCase):
@@ -242,7 +241,9 @@ class KilledTest(OutputCase):
 
     def test_a_killed_process_is_named_and_the_earlier_file_kept(self):
         for tool, victim, named in self.CASES:
-            for sent in (signal.SIGKILL, signal.SIGSEGV):
+            # A sanitizer takes a SIGSEGV for a fault of its own and reports it.
+            crash = signal.SIGABRT if os.environ.get("SANITIZED") else signal.SIGSEGV
+            for sent in (signal.SIGKILL, crash):
                 with self.subTest(tool=tool, victim=victim, signal=sent.name):
                     if missing(tool):
                         self.skipTest(missing(tool))
