@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Checks the include lines of the product folders against the layers.
+"""Checks the include lines of the tree's code against the layers.
 
 layers.txt names the layers, from the bottom up, with the files each holds
 and the layers it may include. A file belongs to the layer of the longest
 pattern that matches it: a pattern ending in "/" matches everything under
 that folder ("platform/*/": under each of its folders), any other is a file
-pattern ("audio/tempo.*"). Every quoted
-#include of a file in a scanned folder must name a file of the tree, of the
-same layer or of one it may include; the layers themselves may not form a
-cycle. With --libraries (the list CMake writes of each library's folder,
+pattern ("audio/tempo.*"). Every source file of the tree (build folders,
+hidden folders and node modules aside) must be in a scanned folder and in a
+layer. Every quoted #include of a file in a scanned folder must name a file
+of the tree (or one the build writes from NAME.in beside the including
+file), of the same layer or of one it may include; the layers themselves
+may not form a cycle. With --libraries (the list CMake writes of each library's folder,
 sources and links), a library's layer is that of the files it compiles, or
 of its folder when it compiles none: it may compile the files of one layer
 only, and link only libraries of its layer and the layers that one may
@@ -96,6 +98,16 @@ def find_cycle(layers):
     return None
 
 
+def unscanned_files(root, folders):
+    """The source files of the tree outside the scanned folders."""
+    for top, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if not d.startswith((".", "build")) and d != "node_modules")
+        for name in sorted(files):
+            path = os.path.relpath(os.path.join(top, name), root).replace(os.sep, "/")
+            if name.endswith(SOURCE_SUFFIXES) and not any(path.startswith(f + "/") for f in folders):
+                yield path
+
+
 def source_files(root, folders):
     for folder in folders:
         for top, dirs, files in os.walk(os.path.join(root, folder)):
@@ -111,6 +123,8 @@ def check(root, layers):
     cycle = find_cycle(layers)
     if cycle:
         problems.append("the layers form a cycle: %s" % " -> ".join(cycle))
+    for path in unscanned_files(root, layers.scanned):
+        problems.append("%s: in no scanned folder" % path)
     for path in source_files(root, layers.scanned):
         mine = layer_of(layers, path)
         if mine is None:
@@ -122,6 +136,10 @@ def check(root, layers):
                 if not match:
                     continue
                 target = match.group(1)
+                template = os.path.join(os.path.dirname(path), target + ".in")
+                if not os.path.isfile(os.path.join(root, target)) and os.path.isfile(
+                        os.path.join(root, template)):
+                    continue  # written by the build into a folder of its own, from path's folder
                 if not os.path.isfile(os.path.join(root, target)):
                     problems.append("%s:%d: includes %s, no file of the tree" % (path, number, target))
                     continue

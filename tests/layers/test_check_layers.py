@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
 
 LIST = """
-scan low high
+scan base low high
 common base
 base:  base/                 -> -
 low:   low/                  -> -
@@ -58,6 +58,7 @@ class CheckTest(unittest.TestCase):
             "low/up.cpp:2: low includes high/b.h of high, which it may not use",
             "low/gone.cpp:1: includes low/missing.h, no file of the tree",
             "high/c.cpp:1: includes other/x.h, in no layer",
+            "other/x.h: in no scanned folder",
             "low/sub/deep.h:1: low includes high/b.h of high, which it may not use",
         ]))
 
@@ -65,6 +66,19 @@ class CheckTest(unittest.TestCase):
         listing = "scan low stray\nlow: low/ -> -\n"
         self.assertEqual(problems({"low/a.h": "", "stray/s.h": ""}, listing),
                          ["stray/s.h: in no layer"])
+
+    def test_code_outside_the_scanned_folders(self):
+        # Build folders, hidden folders and node modules hold no code of ours.
+        self.assertEqual(problems({
+            "low/a.h": "", "loose.cpp": "", "tools/t.cpp": "", "build-x/gen.cpp": "",
+            ".git/x.h": "", "web/node_modules/m.h": "",
+        }), ["loose.cpp: in no scanned folder", "tools/t.cpp: in no scanned folder"])
+
+    def test_a_header_the_build_writes_from_a_template(self):
+        self.assertEqual(problems({
+            "high/facts.h.in": "", "high/b.cpp": '#include "facts.h"\n',
+            "low/a.cpp": '#include "facts.h"\n',
+        }), ["low/a.cpp:1: includes facts.h, no file of the tree"])
 
     def test_a_cycle_among_the_layers(self):
         listing = "scan a\na: a/ -> c\nb: b/ -> a\nc: c/ -> b\n"
