@@ -301,10 +301,12 @@ class FramesFolderTest(OutputCase):
     def test_a_dangling_link_is_named_as_such(self):
         link = os.path.join(self.dir, "link")
         os.symlink("nowhere", link)
-        run = self.capture("--frames", link, "--fps", "2")
-        self.assertEqual(run.returncode, 1)
-        self.assertEqual(run.stderr, "invtro-capture: cannot create %s: it is a symbolic link "
-                         "to nowhere, which does not exist\n" % link)
+        for args in (["--frames", link, "--fps", "2"], ["--ticks", "0", "--out", link]):
+            with self.subTest(args=args):
+                run = self.capture(*args)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr, "invtro-capture: cannot create %s: it is a symbolic "
+                                 "link to nowhere, which does not exist\n" % link)
 
 
 if __name__ == "__main__":

@@ -8,15 +8,14 @@
 //   invtro-capture --frames DIR [--fps N] [--jobs J] [--language N] [--antialias 0|1]
 //
 // --all-pages draws the whole invitation (pages 1 to 5) instead of page 1's run.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "shell/settings.h"
 #include "shell/window.h"
 #include "tools/capture/capture_runs.h"
+#include "tools/capture/frame_folder.h"
 #include "tools/capture/intro_frames.h"
 #include "tools/common/pending_file.h"
 #include "tools/common/png_file.h"
@@ -33,9 +32,8 @@ int32_t captureJobs(const CaptureOptions& options) {
 }
 
 int captureStills(const CaptureOptions& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.output, error);
-    if (error) return captureFails("cannot create " + options.output + ": " + error.message());
+    std::string reason;
+    if (!makeFolder(options.output, reason)) return captureFails(reason);
     startIntroOffscreen();
     for (int32_t tick : options.ticks) {
         const std::vector<uint8_t> rgb = drawTick(tick);
@@ -44,7 +42,6 @@ int captureStills(const CaptureOptions& options) {
         const std::filesystem::path path = std::filesystem::path(options.output) / name;
         // An existing picture of that tick stays until the new one is whole.
         PendingFile file;
-        std::string reason;
         if (!pendingCreate(file, path.string(), reason)) return captureFails(reason);
         removeOnInterrupt(file, -1);
         const bool written = commitRgbPng(file, pictureWidth, pictureHeight, rgb.data(), reason);

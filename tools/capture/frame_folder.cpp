@@ -78,19 +78,23 @@ bool runFile(const std::string& name) {
 
 }  // namespace
 
-FolderState prepareFrameFolder(const std::string& folder, std::string& reason) {
+bool makeFolder(const std::string& folder, std::string& reason) {
     std::error_code error;
     const fs::path path(folder);
     if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(path, error)) {
         reason = "cannot create " + folder + ": it is a symbolic link to " +
                  fs::read_symlink(path, error).string() + ", which does not exist";
-        return FolderState::failed;
+        return false;
     }
     fs::create_directories(path, error);
-    if (error) {
-        reason = "cannot create " + folder + ": " + error.message();
-        return FolderState::failed;
-    }
+    if (error) reason = "cannot create " + folder + ": " + error.message();
+    return !error;
+}
+
+FolderState prepareFrameFolder(const std::string& folder, std::string& reason) {
+    if (!makeFolder(folder, reason)) return FolderState::failed;
+    std::error_code error;
+    const fs::path path(folder);
     for (fs::directory_iterator entry(path, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();

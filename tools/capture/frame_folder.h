@@ -16,6 +16,9 @@ enum class FolderState {
 };
 
 FolderState prepareFrameFolder(const std::string& folder, std::string& reason);
+// Makes the folder and those above it where missing; false with the reason
+// (a dangling symbolic link named as such).
+bool makeFolder(const std::string& folder, std::string& reason);
 
 // Removes the frames 0 .. frameCount - 1 and their pending files.
 void removeFrameFiles(const std::string& folder, int32_t frameCount);
