@@ -1,7 +1,8 @@
 // The browser's side of the web backend: the clock that pauses with the
 // sound, the GL context, the wave-out device on Web Audio, the wait for the
 // next animation frame, and the hooks the page and its tests read
-// (Module.invtro). Linked with --js-library.
+// (Module.invtro: the choice it hands over, pause and mute, the text lines,
+// the end). Linked with --js-library.
 mergeInto(LibraryManager.library, {
   // Play time, which the tick clock counts. While the sound plays it is the
   // sound's own clock (the position Web Audio has reached), so that the
@@ -15,8 +16,10 @@ mergeInto(LibraryManager.library, {
   $invtro: {
     heldMs: 0,
     holdStart: 0,
-    hidden: false,
-    visibilityTurn: 0,
+    hidden: false,   // the clock is held (the page hidden or paused)
+    holds: {},       // why: hidden, paused
+    holdTurn: 0,
+    frameRing: 4096, // the frame times kept: the last few thousand
     soundStartMs: -1,  // play time at the sound's first frame; -1: not following it
     captureMs: -1,
     wallMs: function() {
@@ -48,27 +51,48 @@ mergeInto(LibraryManager.library, {
       invtro.heldMs = now - at - (invtro.hidden ? now - invtro.holdStart : 0);
     },
     page: function() { return Module['invtro'] || (Module['invtro'] = {}); },
+    // One hold (reason: 'hidden' or 'paused') on or off. While any is on,
+    // the sound is suspended (which holds the picture's clock with it) and
+    // the page's clock held; both go on when none is. A later change
+    // overrides an earlier one still settling.
+    setHold: function(reason, on) {
+      invtro.holds[reason] = on;
+      var held = false;
+      for (var k in invtro.holds) held = held || invtro.holds[k];
+      var ctx = invtroAudio.ctx;
+      var turn = ++invtro.holdTurn;
+      var settle = function() {
+        if (turn === invtro.holdTurn) invtro.hold(held);
+      };
+      if (!ctx || !invtroAudio.started || ctx.state === 'closed') {
+        settle();
+        return;
+      }
+      (held ? ctx.suspend() : ctx.resume()).then(settle, settle);
+    },
+    // Keeps the last frameRing entries of a list of frame times.
+    keep: function(page, name, value) {
+      var list = page[name] || (page[name] = []);
+      list.push(value);
+      if (list.length > invtro.frameRing + 1024) list.splice(0, list.length - invtro.frameRing);
+    },
   },
 
-  invtro_clock_ms__deps: ['$invtro'],
-  invtro_clock_ms: function() { return invtro.nowMs(); },
+  invtro_clock_ms__deps: ['$invtro', '$invtroAudio'],
+  invtro_clock_ms: function() {
+    var page = invtro.page();
+    if (!page.pause) {
+      page.pause = function(on) { invtro.setHold('paused', !!on); };
+      page.mute = function(on) { invtroAudio.mute(!!on); };
+    }
+    return invtro.nowMs();
+  },
 
   // The page hides: the sound is suspended (which holds the picture's
   // clock with it) and the page's clock held; both go on when it shows. A
   // later change of visibility overrides an earlier one still settling.
-  invtro_set_hidden__deps: ['$invtro', '$invtroAudio'],
-  invtro_set_hidden: function(hidden) {
-    var ctx = invtroAudio.ctx;
-    var turn = ++invtro.visibilityTurn;
-    var settle = function() {
-      if (turn === invtro.visibilityTurn) invtro.hold(hidden !== 0);
-    };
-    if (!ctx || !invtroAudio.started || ctx.state === 'closed') {
-      settle();
-      return;
-    }
-    (hidden ? ctx.suspend() : ctx.resume()).then(settle, settle);
-  },
+  invtro_set_hidden__deps: ['$invtro'],
+  invtro_set_hidden: function(hidden) { invtro.setHold('hidden', hidden !== 0); },
 
   // emscripten's own context creation, so that the GL emulation sets itself
   // up on the new context. 32-bit colour without alpha, a depth buffer.
@@ -84,7 +108,7 @@ mergeInto(LibraryManager.library, {
   invtro_show_picture__deps: ['$invtro'],
   invtro_show_picture: function(fullScreen, cursor) {
     var canvas = Module['canvas'];
-    canvas.classList.toggle('full-screen', fullScreen !== 0);
+    if (fullScreen >= 0) canvas.classList.toggle('full-screen', fullScreen !== 0);
     canvas.style.cursor = cursor ? '' : 'none';
   },
 
@@ -94,17 +118,14 @@ mergeInto(LibraryManager.library, {
     var page = invtro.page();
     var now = performance.now();
     page.swaps = (page.swaps || 0) + 1;
-    if (page.frameStart !== undefined) {
-      (page.workMs || (page.workMs = [])).push(now - page.frameStart);
-    }
-    if (page.lastSwap !== undefined) {
-      (page.intervalMs || (page.intervalMs = [])).push(now - page.lastSwap);
-    }
+    if (page.frameStart !== undefined) invtro.keep(page, 'workMs', now - page.frameStart);
+    if (page.lastSwap !== undefined) invtro.keep(page, 'intervalMs', now - page.lastSwap);
     page.lastSwap = now;
     // A capture (page.capture = {ticks: [...]}, ascending) holds the clock
     // at each tick it wants in turn and keeps the picture drawn there. The
     // first two swaps are the context's black ones; the run's first frame
-    // is always tick 0.
+    // is always tick 0. After the last one the clock goes to the run's end
+    // (capture.endTick), and the run ends.
     var capture = page.capture;
     if (capture && page.swaps > 2) {
       if (capture.shown === undefined) capture.shown = 0;
@@ -121,6 +142,8 @@ mergeInto(LibraryManager.library, {
         // (14285 a tick).
         capture.shown = capture.ticks[capture.pictures.length];
         invtro.captureMs = (capture.shown * 14285 + 7142) / 1000;
+      } else {
+        invtro.captureMs = (capture.endTick * 14285 + 7142) / 1000;
       }
     }
   },
@@ -157,6 +180,9 @@ mergeInto(LibraryManager.library, {
     answered: 0,     // frames the last position query answered
     heard: 0,        // seconds of sound played, as last seen
     sources: [],
+    out: null,       // the gain all pieces go through: mute, and the fade at the stop
+    muted: false,
+    fadeSeconds: 0.03,
     pieceFrames: 1024,
     leadSeconds: 0.25,
     // Seconds played since the buffer's first frame: the audio clock, taken
@@ -199,7 +225,7 @@ mergeInto(LibraryManager.library, {
       if (copy) record.push(copy);
       var source = a.ctx.createBufferSource();
       source.buffer = buffer;
-      source.connect(a.ctx.destination);
+      source.connect(a.output());
       source.onended = function() {
         var k = a.sources.indexOf(source);
         if (k >= 0) a.sources.splice(k, 1);
@@ -207,6 +233,24 @@ mergeInto(LibraryManager.library, {
       source.start(a.start + a.queued / a.rate);
       a.sources.push(source);
       a.queued += n;
+    },
+    output: function() {
+      var a = invtroAudio;
+      if (!a.out) {
+        a.out = a.ctx.createGain();
+        a.out.gain.value = a.muted ? 0 : 1;
+        a.out.connect(a.ctx.destination);
+      }
+      return a.out;
+    },
+    // Mute: the gain goes to 0 (or back to 1) within a few milliseconds,
+    // without a click; the sound plays on.
+    mute: function(on) {
+      var a = invtroAudio;
+      a.muted = on;
+      if (!a.out) return;
+      a.out.gain.cancelScheduledValues(a.ctx.currentTime);
+      a.out.gain.setTargetAtTime(on ? 0 : 1, a.ctx.currentTime, 0.005);
     },
     // Keeps the queue about leadSeconds ahead. When the queued sound ran
     // out before the page got its turn again, the device waited: its clock
@@ -289,24 +333,59 @@ mergeInto(LibraryManager.library, {
   },
 
   invtro_audio_stop__deps: ['$invtroAudio', '$invtro'],
+  // The sound ends with a fade of fadeSeconds rather than a click: the
+  // pieces queued stop when it is over, and the context is closed after.
   invtro_audio_stop: function() {
     var a = invtroAudio;
     if (a.started) invtro.followSound(false);
     a.started = false;
-    a.sources.forEach(function(source) { try { source.stop(); } catch (e) {} });
+    var at = 0;
+    if (a.ctx && a.out && a.ctx.state === 'running') {
+      var now = a.ctx.currentTime;
+      at = now + a.fadeSeconds;
+      a.out.gain.cancelScheduledValues(now);
+      a.out.gain.setValueAtTime(a.out.gain.value, now);
+      a.out.gain.linearRampToValueAtTime(0, at);
+      invtro.page().fadeSeconds = a.fadeSeconds;
+    }
+    a.sources.forEach(function(source) { try { source.stop(at); } catch (e) {} });
     a.sources = [];
   },
 
   invtro_audio_close__deps: ['$invtroAudio'],
   invtro_audio_close: function() {
     var a = invtroAudio;
-    if (a.ctx && a.ctx.state !== 'closed') a.ctx.close();
+    var ctx = a.ctx;
+    if (ctx && ctx.state !== 'closed') {
+      setTimeout(function() { if (ctx.state !== 'closed') ctx.close(); }, 1000 * a.fadeSeconds + 50);
+    }
     a.ctx = null;
+    a.out = null;
   },
 
-  invtro_ended__deps: ['$invtro'],
-  invtro_ended: function(status) {
+  // The page's choice (Module.invtro.choice): 0 the language, 1 the whole
+  // invitation (1) or page 1 (0), 2 whether sound can play (1) or not (0).
+  invtro_choice__deps: ['$invtro'],
+  invtro_choice: function(which) {
+    var choice = invtro.page().choice || {};
+    if (which === 0) return choice.language | 0;
+    if (which === 1) return choice.allPages ? 1 : 0;
+    return choice.sound === 0 ? 0 : 1;
+  },
+
+  // A text line as it first shows on the picture (Latin-1).
+  invtro_text_line__deps: ['$invtro'],
+  invtro_text_line: function(text) {
+    var line = '';
+    for (var at = text; HEAPU8[at] !== 0; ++at) line += String.fromCharCode(HEAPU8[at]);
     var page = invtro.page();
-    if (page.onEnd) page.onEnd(status);
+    if (page.onLine) page.onLine(line);
+  },
+
+  // how: 0 the run's natural end, 1 Esc, 2 no WebGL.
+  invtro_ended__deps: ['$invtro'],
+  invtro_ended: function(status, how) {
+    var page = invtro.page();
+    if (page.onEnd) page.onEnd(status, ['end', 'escape', 'webgl'][how] || 'end');
   },
 });

@@ -3,7 +3,7 @@
 // page's keys for the message queue (web_messages.cpp), Web Audio for
 // WinMM (web_audio.cpp), and a fiber for the streaming thread
 // (web_threads.cpp). The intro runs under Asyncify: its main loop gives
-// the browser its turn at each buffer swap.
+// the browser its turn at each buffer swap. The entry is web_main.cpp.
 #include <emscripten.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "platform/emulated_messages.h"
 #include "platform/picture_size.h"
 #include "platform/platform.h"
+#include "platform/web/web_entry.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_messages.h"
 #include "platform/web/web_threads.h"
@@ -30,6 +31,12 @@ bool fullScreen = false;
 bool cursorShown = true;
 
 }  // namespace
+
+namespace web {
+
+void (*afterFrame)() = nullptr;
+
+}  // namespace web
 
 namespace platform {
 
@@ -53,9 +60,11 @@ bool changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
 
 void restoreDisplayMode() { fullScreen = false; }
 
+// The picture keeps the size it was shown at: the shutdown's cursor comes
+// back over a picture still scaled, and the end screen over it.
 void showCursor(bool show) {
     cursorShown = show;
-    invtro_show_picture(mainWindowState.popup && fullScreen ? 1 : 0, show ? 1 : 0);
+    invtro_show_picture(-1, show ? 1 : 0);
 }
 
 void registerWindowClass(Instance, const char*, WindowProc windowProc) {
@@ -78,9 +87,12 @@ void showWindow(Window) {
 DeviceContext getDeviceContext(Window window) { return window; }
 
 // Without WebGL nothing the intro draws has anywhere to go: the run ends
-// with the status of a display that cannot be set.
+// with the status of a display that cannot be set, and the page says why.
 GlContext createCurrentGlContext(DeviceContext deviceContext) {
-    if (invtro_create_context() == 0) std::exit(-1);
+    if (invtro_create_context() == 0) {
+        invtro_ended(-1, endNoWebGl);
+        std::exit(-1);
+    }
     return deviceContext;
 }
 
@@ -89,6 +101,7 @@ void swapBuffers(DeviceContext deviceContext) {
     auto* state = static_cast<WindowState*>(deviceContext);
     if (state == nullptr || state->record.destroyed) return;
     invtro_swapped();
+    if (web::afterFrame != nullptr) web::afterFrame();
     web::waitForFrame();
 }
 
@@ -96,10 +109,3 @@ void swapBuffers(DeviceContext deviceContext) {
 void* getGlProcAddress(const char*) { return nullptr; }
 
 }  // namespace platform
-
-int main() {
-    static int instanceMarker;
-    const int status = shell::WinMain(&instanceMarker, nullptr, const_cast<char*>(""), 1);
-    invtro_ended(status);
-    return status;
-}

@@ -19,7 +19,8 @@ const types = {
 };
 
 // Serves dir on a free port of 127.0.0.1; requests records every path asked.
-function serve(dir) {
+function serve(site) {
+  const dir = path.resolve(site);
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
