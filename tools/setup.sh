@@ -14,8 +14,9 @@ packages=(
     g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
     libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libglu1-mesa:i386 libpulse0:i386
     pulseaudio pulseaudio-utils imagemagick
-    # the browser build and its tests (headless Chromium)
-    emscripten chromium
+    # the browser build (python3-brotli for the site's brotli copies) and
+    # its tests (headless Chromium; Firefox ESR as the second engine)
+    emscripten python3-brotli chromium firefox-esr
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
@@ -23,8 +24,9 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo dpkg --add-architecture i386
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${packages[@]}"
-# playwright-core drives Debian's Chromium in the web tests (it downloads
-# no browser of its own); npm comes with node, or from Debian.
+# playwright-core drives Debian's Chromium in the web tests and
+# puppeteer-core its Firefox ESR (they download no browser of their own);
+# npm comes with node, or from Debian.
 if ! command -v npm >/dev/null; then
     $sudo apt-get install -y --no-install-recommends nodejs npm
 fi

@@ -24,7 +24,7 @@ async function main() {
   const server = await harness.serve(site);
   const browser = await harness.launch();
   try {
-    const page = await harness.openPage(browser, `${server.url}?autostart`);
+    const page = await harness.openPage(browser, `${server.url}?autostart&pages=1`);
     const until = Date.now() + 120000;
     while (await page.evaluate(() => window.invtroPage.state !== 'ended')) {
       if (Date.now() > until) throw new Error('the run did not end within 120 s');
