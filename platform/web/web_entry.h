@@ -1,4 +1,4 @@
-// What the page's entry (web_main.cpp) and the backend share: the hook run
+// What the page's entry (web_entry.cpp) and the backend share: the hook run
 // after each frame's buffer swap, and the numbers of the page's choices and
 // of the ways a run ends, as web_library.js knows them.
 #pragma once

@@ -3,7 +3,7 @@
 // page's keys for the message queue (web_messages.cpp), Web Audio for
 // WinMM (web_audio.cpp), and a fiber for the streaming thread
 // (web_threads.cpp). The intro runs under Asyncify: its main loop gives
-// the browser its turn at each buffer swap. The entry is web_main.cpp.
+// the browser its turn at each buffer swap. The entry is web_entry.cpp.
 #include <emscripten.h>
 
 #include <cmath>
@@ -31,12 +31,6 @@ bool fullScreen = false;
 bool cursorShown = true;
 
 }  // namespace
-
-namespace web {
-
-void (*afterFrame)() = nullptr;
-
-}  // namespace web
 
 namespace platform {
 

@@ -69,6 +69,12 @@ bool reachedEnd() {
 
 }  // namespace
 
+namespace web {
+
+void (*afterFrame)() = nullptr;
+
+}  // namespace web
+
 int main() {
     static int instanceMarker;
     settings = builtSettings;
