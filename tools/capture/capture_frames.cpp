@@ -3,6 +3,7 @@
 // soundtrack is put in place last, once every frame is: a run that fails
 // takes its frames away again and leaves no soundtrack.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -77,16 +78,26 @@ int captureFrames(const CaptureOptions& options) {
     removeOnInterrupt(wav.output, -1);
     framesRemoveOnInterrupt(options.output, frameCount);
     progressStart(progress, frameCount);
-    const bool ok =
-        renderRun(options, frameCount, wav, progress, reason) && pendingCommit(wav.output, reason);
-    framesKeepOnInterrupt();
-    keepOnInterrupt();
-    progressEnd(progress, "");
+    bool ok = renderRun(options, frameCount, wav, progress, reason);
+    // The soundtrack put in place (or the frames taken away) and the
+    // clean-up let go as one step: an interrupt in between would leave a
+    // soundtrack without its frames. One that comes meanwhile ends the
+    // process after it.
+    sigset_t held;
+    sigset_t before;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &before);
+    ok = ok && pendingCommit(wav.output, reason);
     if (!ok) {
         wavDiscard(wav);
         removeFrameFiles(options.output, frameCount);
-        return reason.empty() ? 1 : captureFails(reason);
     }
+    framesKeepOnInterrupt();
+    keepOnInterrupt();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    progressEnd(progress, "");
+    if (!ok) return reason.empty() ? 1 : captureFails(reason);
     const double seconds = progressSeconds(progress);
     std::fprintf(stderr,
                  "invtro-capture: %s: %d frames at %d fps and soundtrack.wav (%.2f s) in %.2f s "
