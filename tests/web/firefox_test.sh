@@ -34,8 +34,10 @@ export DISPLAY=:$(head -1 "$work/display")
 export HOME=$work/home INVTRO_WEB_ENGINE=firefox
 mkdir -p "$HOME"
 failed=0
-unset PULSE_SERVER
-"$node" "$here/page_test.js" deadends "$site" "$work/deadends" || failed=1
+# No sound server: an empty runtime folder and a socket that is not there.
+mkdir -m 700 "$work/silent"
+XDG_RUNTIME_DIR=$work/silent PULSE_SERVER=unix:$work/silent/none INVTRO_WEB_NO_SOUND_OUTPUT=1 \
+    "$node" "$here/page_test.js" deadends "$site" "$work/deadends" || failed=1
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -385,8 +385,9 @@ async function deadEndsCase(browser, server, siteDir) {
     { name: 'no AudioContext', url: server.url + '?autostart&pages=1', silent: true,
       before: (p) => p.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; }) },
   ];
-  // Firefox without a sound server keeps its audio context suspended.
-  if (harness.engine === 'firefox' && !process.env.PULSE_SERVER) {
+  // Firefox without a sound server keeps its audio context suspended
+  // (firefox_test.sh gives it none and says so).
+  if (harness.engine === 'firefox' && process.env.INVTRO_WEB_NO_SOUND_OUTPUT) {
     cases.push({ name: 'no sound output', url: server.url + '?pages=1', silent: true, click: true });
   }
   for (const c of cases) {
