@@ -129,30 +129,40 @@ void panningNudge(Channel& channel, int32_t amount) {
     channel.updateFlags |= updPanning;
 }
 
-void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
-    uint8_t y = volumeByte & 15;
-    switch (volumeByte >> 4) {
+// The volume column's commands that act alike on the row and on every later
+// tick: the volume slides, the panning slides and the vibrato's depth. False
+// for the others, which leave the channel as it is.
+bool volumeColumnShared(Channel& channel, uint8_t command, uint8_t y) {
+    switch (command) {
         case volumeColumnSlideDown:
             volumeDown(channel, y);
-            break;
+            return true;
         case volumeColumnSlideUp:
             volumeUp(channel, y);
-            break;
+            return true;
         case volumeColumnVibrato:
             channel.vibratoDepth = y;
-            vibratoStep(channel);
-            break;
+            return true;
         case volumeColumnPanLeft:
             panningNudge(channel, -y);
-            break;
+            return true;
         case volumeColumnPanRight:
             panningNudge(channel, y);
-            break;
-        case volumeColumnTonePorta:
-            tonePortaStep(channel);
-            break;
+            return true;
         default:
-            break;
+            return false;
+    }
+}
+
+// The later ticks: the shared commands again, then the vibrato's and the tone
+// portamento's step.
+void volumeColumnTick(Channel& channel, uint8_t volumeByte) {
+    const uint8_t command = volumeByte >> 4;
+    volumeColumnShared(channel, command, volumeByte & 15);
+    if (command == volumeColumnVibrato) {
+        vibratoStep(channel);
+    } else if (command == volumeColumnTonePorta) {
+        tonePortaStep(channel);
     }
 }
 
@@ -322,30 +332,23 @@ void volumeColumnRow(Channel& channel, uint8_t volumeByte) {
         channel.updateFlags |= updVolume;
         return;
     }
-    switch (volumeByte >> 4) {
-        case volumeColumnSlideDown:
+    const uint8_t command = volumeByte >> 4;
+    if (volumeColumnShared(channel, command, y)) {
+        return;
+    }
+    switch (command) {
         case volumeColumnFineDown:
             volumeDown(channel, y);
             break;
-        case volumeColumnSlideUp:
         case volumeColumnFineUp:
             volumeUp(channel, y);
             break;
         case volumeColumnVibratoSpeed:
             channel.vibratoSpeed = y;
             break;
-        case volumeColumnVibrato:
-            channel.vibratoDepth = y;
-            break;
         case volumeColumnSetPanning:
             channel.panning = 16 * y;
             channel.updateFlags |= updPanning;
-            break;
-        case volumeColumnPanLeft:
-            panningNudge(channel, -y);
-            break;
-        case volumeColumnPanRight:
-            panningNudge(channel, y);
             break;
         case volumeColumnTonePorta:
             if (y != 0) {
