@@ -69,46 +69,33 @@ static void drawPageFrame(platform::DeviceContext deviceContext, int32_t drawTex
 // The whole invitation: pages 1 to 5, each from pageTicks 0 for its own
 // length. The ticks a late pass overshoots a page by count on the next
 // one, so that every page starts at the same totalTicks in every run.
-static int32_t drawAllPagesFrame(platform::DeviceContext deviceContext, int32_t drawText) {
-    if (currentPage < 0) {
-        tickClock.totalTicks = 0;
-    }
-    if (currentPage < 1) {
-        currentPage = 1;
-        tickClock.pageTicks = 0;
-    }
+// Moves currentPage on to the page pageTicks falls in; true after page 5.
+static bool allPagesOver() {
     while (currentPage <= textPageCount) {
         const int32_t length = pageLength(textPages[currentPage - 1]);
         if (tickClock.pageTicks < length) break;
         tickClock.pageTicks -= length;
         ++currentPage;
     }
-    if (currentPage > textPageCount) {
-        if (settings.loop == 1) {
-            currentPage = -1;
-        }
-        return 1;
-    }
-    drawPageFrame(deviceContext, drawText);
-    return 0;
+    return currentPage > textPageCount;
 }
 
 int32_t drawFrame(platform::DeviceContext deviceContext, int32_t drawText) {
-    if (settings.allPages != 0) {
-        return drawAllPagesFrame(deviceContext, drawText);
-    }
+    // A run's first frame (currentPage is -1 before it) starts page 1, its
+    // ticks and the page's from 0.
     if (currentPage < 0) {
         tickClock.totalTicks = 0;
+        currentPage = 1;
+        tickClock.pageTicks = 0;
     }
-    if (tickClock.totalTicks >= runTickLimit) {
+    const bool over =
+        settings.allPages != 0 ? allPagesOver() : tickClock.totalTicks >= runTickLimit;
+    if (over) {
+        // With loop set, the next frame starts the run again.
         if (settings.loop == 1) {
             currentPage = -1;
         }
         return 1;
-    }
-    if (currentPage < 1) {
-        currentPage = 1;
-        tickClock.pageTicks = 0;
     }
     drawPageFrame(deviceContext, drawText);
     return 0;
