@@ -1,11 +1,11 @@
 // The platform seam: everything the intro takes from Win32, WGL and WinMM,
 // in their terms. One backend implements it (sdl2/ for the Linux desktop,
-// offscreen/ for the capture tool and the tests, win32/ for Windows;
-// template/ is the model for a new one, and only linked to check it); CMake
-// links exactly one, to the intro and its tests: the tools that only mix
-// link none. Nothing outside platform/ includes a system header of a
-// window system, and OpenGL 1.1 and GLU are called directly by the code that
-// draws, not through here.
+// offscreen/ for the capture tool and the tests, win32/ for Windows, web/
+// for the browser; template/ is the model for a new one, and only linked to
+// check it); CMake links exactly one, to the intro and its tests: the tools
+// that only mix link none. Nothing outside platform/ includes a system
+// header of a window system, and OpenGL 1.1 and GLU are called directly by
+// the code that draws, not through here.
 //
 // The seam's own names never repeat a Win32, WGL or WinMM function's name:
 // inside the Windows backend an unqualified call of such a name would
