@@ -13,7 +13,7 @@ packages=(
     # the Windows build and its tests under Wine (32-bit, with i386 GL and sound)
     g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
     libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libglu1-mesa:i386 libpulse0:i386
-    pulseaudio pulseaudio-utils imagemagick
+    pulseaudio pulseaudio-utils
     # the browser build (python3-brotli for the site's brotli copies) and
     # its tests (headless Chromium; Firefox ESR as the second engine)
     emscripten python3-brotli chromium firefox-esr
