@@ -49,6 +49,7 @@ cp data/glyphs.bin "$seeds/glyph_set/"
 
 pids=()
 for name in "${names[@]}"; do
+    echo "fuzz-$name: running for $seconds s beside the others, into $out/$name.log"
     mkdir -p "$out/corpus/$name" "$out/findings/$name"
     "$out/fuzz-$name" -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$out/findings/$name/" \
