@@ -47,7 +47,7 @@ function(invtro_add_intro name)
     INVTRO_ANTIALIAS=${I_ANTIALIAS} INVTRO_LOOP=${I_LOOP}
     INVTRO_LANGUAGE=${I_LANGUAGE} INVTRO_ALL_PAGES=${I_ALL_PAGES})
   if(I_ALL_PAGES)
-    target_link_libraries(${name} PRIVATE invtro_data_all_pages)
+    target_link_libraries(${name} PRIVATE invtro_invitation_pages invtro_data_all_pages)
   endif()
   if(I_BACKEND)
     target_link_libraries(${name} PRIVATE invtro_shell ${I_BACKEND})

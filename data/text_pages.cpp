@@ -2,43 +2,15 @@
 // one-letter key here; the language step replaces it at start-up and also
 // times the greeted names of page 4. Times are page ticks, positions
 // normalised window coordinates (the baseline's y).
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <iterator>
 
+#include "text/page_items.h"
 #include "text/page_records.h"
-#include "text/pages.h"
 
 namespace {
 
-// A white look: size, horizontal and vertical stretch, with the usual
-// spacing and advance unless given.
-constexpr TextState look(float size, float stretchX, float stretchY, float spacing = 0.025f,
-                         float advanceScale = 1.0f, float alpha = 1.0f) {
-    return TextState{1.0f, 1.0f, 1.0f, alpha, spacing, advanceScale, size, stretchX, stretchY};
-}
-
-// The settled look of most lines.
-constexpr TextState settled = look(0.7f, 1.0f, 1.6f);
-// A line folded to nothing.
-constexpr TextState folded = look(0.7f, 0.0f, 0.0f);
-
-constexpr int32_t left = 0;
-constexpr int32_t centred = alignCentre;
-
-// An item whose line has one look along its length.
-constexpr TextItem line(int32_t flags, float start, float settle, float end, const char* text,
-                        TextState from, TextState to, float fromX, float toX, float fromY,
-                        float toY) {
-    return TextItem{flags, start, settle, end, text, from, from, to, to, fromX, toX, fromY, toY};
-}
-
-// An item that does not move.
-constexpr TextItem still(int32_t flags, float start, float settle, float end, const char* text,
-                         TextState from, TextState to, float x, float y) {
-    return line(flags, start, settle, end, text, from, to, x, x, y, y);
-}
+using namespace page_items;
 
 // Page 1: the makers' name, "presents:" and the competition's title.
 const char groupName[] = "korvane";
@@ -196,15 +168,6 @@ constexpr TextItem page5[] = {
          -0.8f),
     still(left, 1900, 2000, 2000, makersAddress, settled, folded, -0.85f, -0.8f),
 };
-
-// The five pages one after another, as the records keep them.
-template <size_t... Counts>
-constexpr std::array<TextItem, (Counts + ...)> joinPages(const TextItem (&... pages)[Counts]) {
-    std::array<TextItem, (Counts + ...)> all{};
-    size_t next = 0;
-    ((std::copy(pages, pages + Counts, all.begin() + next), next += Counts), ...);
-    return all;
-}
 
 constexpr auto allItems = joinPages(page1, page2, page3, page4, page5);
 constexpr auto lookSet = page_records::collectLooks(allItems);

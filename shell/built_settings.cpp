@@ -3,6 +3,7 @@
 
 #include "data/embedded.h"
 #include "text/font.h"
+#include "text/pages.h"
 
 #ifndef INVTRO_FULLSCREEN
 #error "built_settings.cpp needs the INVTRO_* definitions of its executable"
@@ -13,6 +14,8 @@ const Settings builtSettings = {INVTRO_FULLSCREEN, INVTRO_SOUND,    INVTRO_ANTIA
 
 #if INVTRO_ALL_PAGES
 const GlyphSource builtGlyphs = {allPagesGlyphSet, allPagesCharset};
+const PageSet* const builtPages = &invitationPages;
 #else
 const GlyphSource builtGlyphs = {glyphSet, fontCharset};
+const PageSet* const builtPages = &introPages;
 #endif

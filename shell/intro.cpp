@@ -72,7 +72,7 @@ static void drawPageFrame(platform::DeviceContext deviceContext, int32_t drawTex
 // Moves currentPage on to the page pageTicks falls in; true after page 5.
 static bool allPagesOver() {
     while (currentPage <= textPageCount) {
-        const int32_t length = pageLength(textPages[currentPage - 1]);
+        const int32_t length = pageLength(shownPages->pages[currentPage - 1]);
         if (tickClock.pageTicks < length) break;
         tickClock.pageTicks -= length;
         ++currentPage;
@@ -187,6 +187,7 @@ namespace shell {
 int WinMain(platform::Instance instance, platform::Instance, char*, int) {
     settings = builtSettings;
     fontGlyphs = builtGlyphs;
+    shownPages = builtPages;
     return runIntro(instance);
 }
 

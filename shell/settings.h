@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct GlyphSource;
+struct PageSet;
 
 struct Settings {
     int32_t fullScreen;  // 1: 640x480 full screen, borderless; 0: a titled window
@@ -20,6 +21,9 @@ extern const Settings builtSettings;
 // The glyph set compiled into this executable: the extended one when it
 // shows every page, else the default (built_settings.cpp as well).
 extern const GlyphSource builtGlyphs;
+// The pages it shows: the whole invitation's when it shows every page, else
+// the intro's own.
+extern const PageSet* const builtPages;
 
 // The settings of this run. The intro copies builtSettings here first thing;
 // the capture tool may override the language and the antialias flag.

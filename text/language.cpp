@@ -12,23 +12,20 @@ void substituteTexts(TextPage& page, const LanguageTable* table) {
     }
 }
 
-namespace {
-
-// The tick of greeting step k.
-float greetingTime(int32_t k) { return static_cast<float>(1030 + 33.5 * k); }
-
-}  // namespace
-
-void layOutGreetings(TextPage& page) {
+void layOutGreetings(TextPage& page, const GreetingTimes& times) {
     const int32_t n = page.itemCount - 4;
     for (int32_t m = 0; 2 * m < n; ++m) {
+        const float start =
+            static_cast<float>(times.first + static_cast<double>(times.interval) * m);
+        const float settle = static_cast<float>(start + static_cast<double>(times.arrive));
+        const float end = static_cast<float>(settle + static_cast<double>(times.settled));
         TextItem& arriving = page.items[2 * m];
-        arriving.startTime = greetingTime(2 * m);
-        arriving.settleTime = greetingTime(2 * m + 2);
-        arriving.endTime = greetingTime(2 * m + 4);
+        arriving.startTime = start;
+        arriving.settleTime = settle;
+        arriving.endTime = end;
         TextItem& leaving = page.items[2 * m + 1];
-        leaving.startTime = greetingTime(2 * m + 4);
-        leaving.settleTime = greetingTime(2 * m + 6);
+        leaving.startTime = end;
+        leaving.settleTime = static_cast<float>(end + static_cast<double>(times.fold));
         leaving.endTime = -1.0f;
     }
 }
@@ -38,6 +35,6 @@ void applyLanguage(int32_t language) {
     if (language == 0) table = &englishTable;
     if (language == 1) table = &spanishTable;
     if (language == 2) table = &catalanTable;
-    for (TextPage& page : textPages) substituteTexts(page, table);
-    layOutGreetings(textPages[3]);
+    for (int32_t p = 0; p < textPageCount; ++p) substituteTexts(shownPages->pages[p], table);
+    layOutGreetings(shownPages->pages[3], shownPages->greetings);
 }

@@ -23,9 +23,10 @@ extern const LanguageTable catalanTable;
 void substituteTexts(TextPage& page, const LanguageTable* table);
 
 // Times the greeted names of the greetings page (all items but the last
-// four, two per name): a name comes every 67 ticks from tick 1030 on.
-void layOutGreetings(TextPage& page);
+// four, two per name): the first item of each pair flies the name in and
+// keeps it settled, the second folds it away.
+void layOutGreetings(TextPage& page, const GreetingTimes& times);
 
-// 0 English, 1 Spanish, 2 Catalan, any other value no table; then the
-// greetings page is laid out in every case.
+// 0 English, 1 Spanish, 2 Catalan, any other value no table, into every
+// page of the shown set; then its greetings page is laid out in every case.
 void applyLanguage(int32_t language);

@@ -26,5 +26,5 @@ void drawTextPage(const TextPage& page, float time) {
 
 void drawCurrentPage(int32_t page, int32_t ticks) {
     if (page < 1 || page > textPageCount) return;
-    drawTextPage(textPages[page - 1], static_cast<float>(ticks));
+    drawTextPage(shownPages->pages[page - 1], static_cast<float>(ticks));
 }

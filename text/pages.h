@@ -34,6 +34,36 @@ constexpr int32_t textPageCount = 5;
 // their texts and the greetings' times once at start-up.
 extern TextPage textPages[textPageCount];
 
+// When the language step brings in the greeted names of page 4 (all its
+// items but the last four, two per name): name m comes at first +
+// interval x m, takes `arrive` ticks to settle, stays `settled` ticks and
+// takes `fold` ticks to fold away.
+struct GreetingTimes {
+    float first;
+    float interval;
+    float arrive;
+    float settled;
+    float fold;
+};
+
+// Five pages that a run shows one after another (or only the first), and
+// the times of their greeted names.
+struct PageSet {
+    TextPage* pages;
+    GreetingTimes greetings;
+};
+
+// The intro's own pages: textPages, a name every 67 ticks from tick 1030.
+extern const PageSet introPages;
+// The whole invitation's pages, timed and placed for its viewers
+// (data/invitation_pages.cpp, linked only where the whole invitation is
+// shown).
+extern const PageSet invitationPages;
+
+// The set the run shows and the language step rewrites: introPages,
+// unless start-up chooses another before the language step.
+extern const PageSet* shownPages;
+
 // What an item shows at one time: the line with its position and looks.
 struct TextLine {
     const char* text;
@@ -50,5 +80,6 @@ bool textItemLine(const TextItem& item, float time, TextLine& line);
 void drawTextItem(const TextItem& item, float time);
 void drawTextPage(const TextPage& page, float time);
 
-// Draws page 1 to 5 at the given page ticks; any other number draws nothing.
+// Draws page 1 to 5 of the shown set at the given page ticks; any other
+// number draws nothing.
 void drawCurrentPage(int32_t page, int32_t ticks);

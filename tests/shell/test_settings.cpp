@@ -3,6 +3,8 @@
 
 #include "data/embedded.h"
 #include "text/font.h"
+#include "text/pages.h"
 
 const Settings builtSettings = {0, 0, 0, 0, 0, 0};
 const GlyphSource builtGlyphs = {glyphSet, fontCharset};
+const PageSet* const builtPages = &introPages;

@@ -7,9 +7,13 @@
 #include "shell/tick_clock.h"
 #include "shell/window.h"
 #include "text/font.h"
+#include "text/pages.h"
 
 void startIntroOffscreen() {
-    if (settings.allPages != 0) fontGlyphs = {allPagesGlyphSet, allPagesCharset};
+    if (settings.allPages != 0) {
+        fontGlyphs = {allPagesGlyphSet, allPagesCharset};
+        shownPages = &invitationPages;
+    }
     settings.sound = 0;
     settings.fullScreen = 0;
     static int instanceMarker;

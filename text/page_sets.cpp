@@ -1,0 +1,4 @@
+#include "text/pages.h"
+
+const PageSet introPages = {textPages, {1030.0f, 67.0f, 67.0f, 67.0f, 67.0f}};
+const PageSet* shownPages = &introPages;
