@@ -49,7 +49,7 @@ void announceLines() {
         announced = Announced{};
         announced.page = currentPage;
     }
-    const TextPage& page = textPages[currentPage - 1];
+    const TextPage& page = shownPages->pages[currentPage - 1];
     const auto time = static_cast<float>(tickClock.pageTicks);
     for (int32_t i = 0; i < page.itemCount && i < maxItems; ++i) {
         TextLine line;
@@ -83,6 +83,7 @@ int main() {
     if (invtro_choice(choiceSound) == 0) settings.sound = 0;
     fontGlyphs = settings.allPages != 0 ? GlyphSource{allPagesGlyphSet, allPagesCharset}
                                         : GlyphSource{glyphSet, fontCharset};
+    shownPages = settings.allPages != 0 ? &invitationPages : &introPages;
     web::afterFrame = announceLines;
     const int status = runIntro(&instanceMarker);
     invtro_ended(status, reachedEnd() ? endNatural : endEscape);
