@@ -456,7 +456,10 @@ async function captureCase(browser, server) {
 // have no sound output: the autostarted page then shows the start screen.
 async function startIfAsked(page) {
   if (harness.engine !== 'firefox') return;
-  await page.waitForTimeout(3000);
+  await waitFor(page, () => {
+    const p = window.invtroPage;
+    return p.state !== 'waiting' || (!p.starting && !document.getElementById('start').disabled);
+  }, 30, 'the start or the start screen');
   if (await page.evaluate(() => window.invtroPage.state === 'waiting')) await page.click('#start');
 }
 
