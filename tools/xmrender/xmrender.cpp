@@ -343,6 +343,7 @@ void printSummary(const std::string& name, const Song& song, const Options& opti
     std::fprintf(out, "instruments: %d\n", song.instrumentCount);
     std::fprintf(out, "frequencies: %s\n",
                  (song.songFlags & linearFrequencies) ? "linear" : "Amiga");
+    std::fprintf(out, "panning:     255 is fully left, 0 fully right (trackers show the mirror)\n");
     std::fprintf(out, "duration:    %s%s\n", duration(written, options.rate).c_str(),
                  options.seconds != 0 ? " (as asked)"
                  : watch.ended        ? " (once through)"
