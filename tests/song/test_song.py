@@ -173,15 +173,16 @@ def _lead_loud_and_left(orders, patterns, instruments):
 
 
 def _intro_flattened(orders, patterns, instruments):
-    # The opening and the run-up play the drop.
+    # The opening, the build and the run-up play the drop.
     climax = patterns[orders[3]]
-    patterns[orders[0]] = list(climax)
-    patterns[orders[2]] = list(climax)
+    for o in range(3):
+        patterns[orders[o]] = list(climax)
 
 
 def _crash_bare(orders, patterns, instruments):
-    # A kick without its knock, a stop bar whose crash rings on, the climax
+    # A kick without its knock, a crash that rings on unbent, the climax
     # without the layer of its second half.
+    instruments[3].vibrato = (0, 0, 0, 0)
     t = np.arange(1600) / 8363.0
     instruments[0].sample.data = [int(v) for v in np.rint(120 * np.sin(2 * np.pi * 50 * t))]
     stop = [o for o, order in enumerate(ARRANGEMENT) if order["tail"]][0]
@@ -193,20 +194,26 @@ def _crash_bare(orders, patterns, instruments):
 
 
 def _mono_and_light(orders, patterns, instruments):
-    # Everything in the middle; the climax's bass off the back beats; one
-    # order more.
+    # Everything in the middle; the climax without its snare; one order
+    # more.
     for p in range(len(patterns)):
         for c in range(CHANNELS):
             _cells(patterns, p, c, lambda r, cell: (
                 cell[0], cell[1], 0 if 0xC0 <= cell[2] < 0xD0 else cell[2],
                 0 if cell[3] == 0x8 else cell[3], 0 if cell[3] == 0x8 else cell[4]))
         for o in range(3, 7):
-            _cells(patterns, orders[o], BASS_CH,
-                   lambda r, c: EMPTY if r % 32 in (8, 9, 24, 25) else c)
+            _cells(patterns, orders[o], DRUM_CH, lambda r, c: EMPTY if c[1] == 2 else c)
     for ins in instruments:
         ins.sample.panning = 128
         ins.pan_env.points = []
     orders.insert(-1, orders[1])
+
+
+def _flat_and_copied(orders, patterns, instruments):
+    # Everything after the first answer plays its first order again, up to
+    # the final bar.
+    for o in range(FIRST_PASS[-1] + 1, len(orders) - 1):
+        orders[o] = orders[FIRST_PASS[-4]]
 
 
 @unittest.skipUnless(os.environ.get("XMRENDER"), "no xmrender ($XMRENDER)")
@@ -219,13 +226,15 @@ class SoundCheckTest(unittest.TestCase):
 
     def test_broken_modules_fail(self):
         cases = [
-            (_lead_loud_and_left, ["lead over drums", "500 Hz-1 kHz", "clicks on the tonal",
+            (_lead_loud_and_left, ["lead over drums", "500 Hz-1 kHz", "against a click-ramped peer",
                                    "lead's left over right"]),
-            (_intro_flattened, ["drop bar over the run-up", "drop's first beat",
+            (_intro_flattened, ["drop bar over the build", "climax (bars 6-13) over the build",
                                 "opening bars under"]),
-            (_crash_bare, ["kick: 1-4 kHz", "crash: autocorrelation", "crash: peak",
-                           "bars 10-13 over", "its tails done"]),
+            (_crash_bare, ["kick: 1-4 kHz", "crash: autocorrelation", "crash's 5 kHz+",
+                           "crash: peak", "bars 10-13 over", "its tails done"]),
             (_mono_and_light, ["side over mid", "sub of beats", "end after the whole"]),
+            (_flat_and_copied, ["loudness range", "copy an earlier one", "quietest 4",
+                                "loudest 8 bars start"]),
         ]
         for change, messages in cases:
             with self.subTest(change.__name__):

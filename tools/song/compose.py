@@ -2,7 +2,7 @@
 0 kick and snare, 1 bass, 2 chords, 3 lead, 4 hats, 5 crash and riser.
 Identical orders share a pattern."""
 from invitation import invitation_ticks, song_rows
-from score import (ARRANGEMENT, BACK_BEAT_LIFT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS,
+from score import (ARRANGEMENT, BASS, BASS_ACCENTS, CHORD_RHYTHMS, CHORDS, DRUMS,
                    MELODIES, PROGRESSIONS)
 from xmfile import EMPTY, KEY_OFF
 
@@ -26,7 +26,8 @@ SET_PANNING, SAMPLE_OFFSET, VOLUME_SLIDE, KEY_OFF_EFFECT = 0x8, 0x9, 0xA, 0x14
 FADE_OUT = 0x6F
 GLIDE_COLUMN = 0xF0
 
-MATCHED_KICK = 54                   # the kick of the beats with the snare's sub
+MATCHED_KICK = 56                   # the kick of the beats with the snare's sub
+SOFT_KICK = 34                      # the kick between the beats
 DRUM_NOTE = 61                      # C-5 plays the drums at their own rate
 PAD_VOLUME = 40                     # the pad sample's volume
 RESTART_ORDER = 1                   # where the song loops to
@@ -81,7 +82,7 @@ def drums(order):
             if c == "K":
                 track[row] = (DRUM_NOTE, KICK, 0, 0, 0)
             elif c == "k":
-                track[row] = (DRUM_NOTE, KICK, vol(40), 0, 0)
+                track[row] = (DRUM_NOTE, KICK, vol(SOFT_KICK), 0, 0)
             elif c == "M":
                 track[row] = (DRUM_NOTE, KICK, vol(MATCHED_KICK), 0, 0)
             elif c in "Sr":
@@ -109,7 +110,7 @@ def hats(order):
                 if style == "hats":
                     level = vol(24 + 2 * i + 12 * bar)
                 else:
-                    level = vol(52 if c == "h" else 64)
+                    level = vol(60 if c == "h" else 64)
                 track[row] = (DRUM_NOTE, HAT, level, SET_PANNING, (0x30, 0xD0)[side])
                 side ^= 1
             elif c == "o":
@@ -149,9 +150,6 @@ def bass(order):
     for bar, style in enumerate(order["bass"]):
         root = midi(CHORDS[bar_chords(order)[bar]][2]) + order["shift"]
         accents = list(BASS_ACCENTS.get(style, [0] * BAR_STEPS))
-        if style in BACK_BEAT_LIFT:
-            for step in (4, 12):
-                accents[step] += BACK_BEAT_LIFT[style].get(bar_chords(order)[bar], 0)
         gliding = released = False
         for step, tok in enumerate(_bass_tokens(BASS[style])):
             row = bar * 32 + step * STEP_ROWS
@@ -379,7 +377,7 @@ def final_rows():
     return rows
 
 
-def fade_restarts(columns, channel):
+def fade_restarts(columns, channel, release=False):
     """Fades out the sounding note on the row before each restart of the
     channel, across order boundaries and the loop to the restart order.
     columns[o][channel] is the channel's track in order o."""
@@ -390,7 +388,7 @@ def fade_restarts(columns, channel):
         nxt = rows[follows[index]]
         if rows[index][0] and rows[index][0] != KEY_OFF:
             sounding = True
-        if sounding and _restarts(nxt):
+        if sounding and (_restarts(nxt) or (release and nxt[0] == KEY_OFF)):
             rows[index] = _fade_before(rows[index])
     start = 0
     for order in columns:
@@ -426,7 +424,7 @@ def compose():
     last = final_rows()
     columns[-1] = [track[:last] for track in columns[-1]]
     plain = [[list(track) for track in order] for order in columns]
-    fade_restarts(columns, BASS_CH)
+    fade_restarts(columns, BASS_CH, release=True)
     fade_restarts(columns, CHORD_CH)
     fade_restarts(columns, LEAD_CH)
     patterns = []

@@ -21,7 +21,7 @@ RATE = 44100
 BAR = 84000                   # frames: 32 rows of 3 ticks of 875 frames
 BEAT = BAR // 4
 INTRO_FRAMES = 15 * BAR       # 28.571 s, the intro's 2000 ticks
-OPENING, RUN_UP, CLIMAX = range(0, 2), range(4, 6), range(6, 14)
+OPENING, BUILD, RUN_UP, CLIMAX = range(0, 2), range(2, 4), range(4, 6), range(6, 14)
 DROP_BAR = 6
 FIRST_HALF, SECOND_HALF = range(6, 10), range(10, 14)
 TAIL = (26.9, 28.5)           # seconds of the stop bar's tail
@@ -38,8 +38,12 @@ PARTS = {
     "crash": dict(channels=(FX_CH,)),
     "kick": dict(channels=(DRUM_CH,), instrument=1),
     "pad": dict(channels=(CHORD_CH, FX_CH), instrument=8),
+    "others": dict(channels=(BASS_CH, CHORD_CH, LEAD_CH, HAT_CH, FX_CH)),
 }
-TONAL = ("bass", "chords", "lead", "pad")
+# The tonal parts whose solos hold no click; the lead's bright partials and
+# their images reach above 6 kHz on their own, so its clicks are counted in
+# the mix against a peer player's render (whole.py).
+TONAL = ("bass", "chords", "pad")
 
 
 # Renders.
@@ -188,11 +192,12 @@ def sub_beats(x):
 def drop_figures(x):
     y = k_weighted(x)
     drop = bars_loudness(y, [DROP_BAR])
-    run_up = bars_loudness(y, RUN_UP)
+    run_up = bars_loudness(y, list(BUILD) + list(RUN_UP))
     first = lufs(_span_power(y, DROP_BAR * BAR, DROP_BAR * BAR + BEAT))
     last = lufs(_span_power(y, DROP_BAR * BAR - BEAT, DROP_BAR * BAR))
     return dict(drop_over_run_up=drop - run_up, drop_first_beat=first - last,
                 opening_under_climax=bars_loudness(y, CLIMAX) - bars_loudness(y, OPENING),
+                climax_over_build=bars_loudness(y, CLIMAX) - bars_loudness(y, BUILD),
                 second_half_over_first=bars_loudness(y, SECOND_HALF) - bars_loudness(y, FIRST_HALF))
 
 
@@ -242,10 +247,11 @@ PARTS[DRUMS_PART] = dict(channels=(DRUM_CH,))
 # name: (what it is, lowest, highest)
 LIMITS = {
     "sub_beats_db": ("climax: sub of beats 1+3 over 2+4, worst bar (dB)", -2.0, 2.0),
-    "drop_over_run_up_db": ("drop bar over the run-up bars (dB)", 3.0, math.inf),
+    "drop_over_run_up_db": ("drop bar over the build and run-up, bars 2-5 (dB)", 3.0, math.inf),
+    "climax_over_build_db": ("climax (bars 6-13) over the build (bars 2-3) (dB)", 3.0, math.inf),
     "drop_first_beat_db": ("drop's first beat over the beat before (dB)", 2.0, math.inf),
     "opening_under_climax_db": ("opening bars under the climax (dB)", 5.0, math.inf),
-    "clicks": ("clicks on the tonal solos, whole song (bass chords lead pad)", 0, 0),
+    "clicks": ("clicks on the tonal solos, whole song (bass chords pad)", 0, 0),
     "lead_over_drums_lu": ("climax: lead over drums (LU)", -2.0, 2.0),
     "mid_band_db": ("climax: 500 Hz-1 kHz share of the mix (dB)", -math.inf, -7.0),
     "kick_presence_db": ("kick: 1-4 kHz share (dB)", -30.0, math.inf),
@@ -271,7 +277,8 @@ def intro_figures(xmrender, raw):
     drop = drop_figures(full)
     out.update(drop_over_run_up_db=drop["drop_over_run_up"],
                drop_first_beat_db=drop["drop_first_beat"],
-               opening_under_climax_db=drop["opening_under_climax"])
+               opening_under_climax_db=drop["opening_under_climax"],
+               climax_over_build_db=drop["climax_over_build"])
     out["clicks"] = sum(clicks.values())
     out["clicks_by_part"] = clicks
     out["lead_over_drums_lu"] = gated_loudness(bars(solos["lead"], CLIMAX)) - \

@@ -11,7 +11,11 @@ form, that every effect and volume-column command is one the intro's
 replayer acts on, and what the score plays (checks.py); then it renders the
 module through xmrender and holds the intro's sound figures to their limits
 (listen.py): the drop, the climax's weight, balance, width and growth, the
-last crash, and no click on any tonal part.
+last crash, and no click on any tonal part; and the whole song's
+(whole.py): its loudness range, a last climax that is its peak over a deep
+breakdown, crashes that never loop, the sub and the kick and snare, few
+copied bars, something new every 16 bars, presence, and no click against a
+peer player's render.
 """
 import argparse
 import math
@@ -25,12 +29,13 @@ import checks  # noqa: E402
 import listen  # noqa: E402
 from compact import compact  # noqa: E402
 import synth  # noqa: E402
+import whole  # noqa: E402
 from compose import BPM, CHANNELS, RESTART_ORDER, ROWS, SPEED, compose, final_rows  # noqa: E402
 from invitation import invitation_ticks, song_rows  # noqa: E402
 from score import ARRANGEMENT, FIRST_PASS  # noqa: E402
 from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
-MAX_BYTES = 44000       # what the intro's executable has room for
+MAX_BYTES = 50000       # what the whole invitation's executables have room for
 DEFAULT_XMRENDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                  "..", "..", "build", "xmrender"))
 
@@ -42,6 +47,10 @@ def relative_note(name):
 
 
 def instruments():
+    # Panning as the intro's mixer has it: the first (left) output channel
+    # takes volume x panning / 255, so 255 is fully left and 0 fully right,
+    # the mirror of what trackers show. The pulse sits a little left and the
+    # keys a little right; the hats alternate sides hit by hit.
     kick = Sample("kick", synth.kick(), volume=64, relative_note=-12)
     snare = Sample("snare", synth.snare(), volume=64)
     hat = Sample("hat", synth.hat(), volume=64, panning=140, relative_note=12)
@@ -51,14 +60,14 @@ def instruments():
                     loop_length=len(cymbal_data) - 1, volume=64, relative_note=12)
     bass_data = synth.bass()
     bass = Sample("bass", bass_data, loop="forward", loop_length=len(bass_data),
-                  volume=42, relative_note=relative_note("bass"))
+                  volume=38, relative_note=relative_note("bass"))
     pulse_data = synth.pulse()
     pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
-                   volume=36, panning=150, relative_note=relative_note("pulse"))
+                   volume=42, panning=150, relative_note=relative_note("pulse"))
     lead_data = synth.lead_half()
-    # The loop starts at frame 1: frame 0 only leads into it.
-    lead = Sample("lead", lead_data, loop="pingpong", loop_start=1,
-                  loop_length=len(lead_data) - 1, volume=44, panning=128,
+    # The loop starts after the lead-in, which only leads into it.
+    lead = Sample("lead", lead_data, loop="pingpong", loop_start=synth.LEAD_IN,
+                  loop_length=len(lead_data) - synth.LEAD_IN, volume=44, panning=128,
                   relative_note=relative_note("lead"))
     pad_data = synth.pad()
     pad = Sample("pad", pad_data, loop="pingpong", loop_start=1, loop_length=len(pad_data) - 1,
@@ -72,7 +81,7 @@ def instruments():
         Instrument("hat", hat),
         Instrument("cymbal", cymbal,
                    vol_env=Envelope([(0, 64), (4, 54), (30, 34), (100, 12), (220, 0)], sustain=1),
-                   fadeout=0x100),
+                   fadeout=0x100, vibrato=(0, 0, 12, 24)),
         Instrument("bass", bass,
                    vol_env=Envelope([(0, 64), (4, 54), (12, 46), (40, 0)], sustain=2),
                    fadeout=0x800),
@@ -153,8 +162,10 @@ def check_tuning(song):
 
 
 def check_sound(raw, xmrender):
-    """The figures of the intro's renders (listen.py) within their limits."""
-    return listen.figure_problems(listen.intro_figures(xmrender, raw))
+    """The figures of the intro's renders (listen.py) and of the whole
+    song's (whole.py) within their limits."""
+    return listen.figure_problems(listen.intro_figures(xmrender, raw)) + \
+        whole.figure_problems(whole.song_figures(xmrender, raw))
 
 
 def check(raw, xmrender=None):

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Measures the song as the intro plays it: renders the module through
 xmrender, whole or with only some parts sounding, and prints every figure
-the generator's sound checks hold (with its limits), the loudness per
-second and, on request, each part's level and clicks.
+the generator's sound checks hold (with its limits), the intro's and the
+whole song's, the loudness per second and per bar and, on request, each
+part's level and clicks.
 
 Usage: measure.py [--xmrender PATH] [--module XM] [--parts] [--clicks]
                   [--spectrogram PNG]
@@ -29,6 +30,7 @@ sys.path.insert(0, HERE)
 
 import listen  # noqa: E402
 import make_song  # noqa: E402
+import whole  # noqa: E402
 
 SOLO_PARTS = ("ch0", "bass", "chords", "lead", "pad", "kick", "crash")
 
@@ -50,11 +52,13 @@ def spectrogram(x, path):
                         "-t", "invtro song", "-o", path], check=True)
 
 
-def print_figures(figures):
-    for name, (what, low, high) in listen.LIMITS.items():
+def print_figures(figures, limits=listen.LIMITS):
+    for name, (what, low, high) in limits.items():
         value = figures[name]
         verdict = "ok" if low <= value <= high else "FAILS"
         print(f"{what:66s} {value:8.2f}  ({low:g}..{high:g}) {verdict}")
+    if limits is not listen.LIMITS:
+        return
     print("clicks by part:", " ".join(f"{p} {n}" for p, n in figures["clicks_by_part"].items()),
           f"(the crash's highest autocorrelation at {figures['tail_lag_ms']:.0f} ms)")
 
@@ -94,6 +98,12 @@ def main():
     y = listen.k_weighted(x)
     print("per bar:", " ".join(f"{listen.bars_loudness(y, [b]):.1f}" for b in range(15)))
     print_figures(listen.intro_figures(args.xmrender, raw))
+    song = whole.song_figures(args.xmrender, raw)
+    print("whole song per bar:", " ".join(f"{v:.1f}" for v in song["bar_db"]))
+    print_figures(song, whole.LIMITS)
+    print(f"(the crash's worst loop at bar {song['crash_loop_bar']}, "
+          f"{song['crash_loop_lag_ms']:.0f} ms; the sub's worst 4 bars from bar "
+          f"{song['sub_balance_bar']}; copies (bar, of bar): {song['copies']})")
     if args.parts or args.clicks:
         print_parts(args.xmrender, raw, args.parts, args.clicks)
     return 0

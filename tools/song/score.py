@@ -1,5 +1,5 @@
 """The song as data: chords, bass, drum and chord rhythms, melodies and the
-arrangement of the 49 orders. compose.py turns it into patterns.
+arrangement of the 48 orders. compose.py turns it into patterns.
 
 A bar is 16 steps of a sixteenth note; a step is 2 rows, a pattern 2 bars.
 """
@@ -43,8 +43,8 @@ DRUMS = {
     "beat": ("M...S...M...S...", "h.o.h.o.h.o.h.oh", False),
     "cbeat": ("M...S...M...S...", "..o.h.o.h.o.h.oh", True),
     "beat2": ("M..gS...M.kgS...", "h.hHh.o.h.hHh.oH", False),
-    "groove": ("K..kS..gK.K.S.g.", "hhHhhhohhhHhhhoH", False),
-    "cgroove": ("K..kS..gK.K.S.g.", "..Hhhhohhhhhhhoh", True),
+    "groove": ("M..kS..gM.k.S.g.", "hhHhhhohhhHhhhoH", False),
+    "cgroove": ("M..kS..gM.k.S.g.", "..Hhhhohhhhhhhoh", True),
     "fill": ("K...S..gS.SgSSSS", "h.h.h.h.h.h.....", False),
     "roll": ("S.S.S.S.SSSSrr..", "................", False),
     "half": ("K.......S.......", "................", False),
@@ -59,35 +59,35 @@ DRUMS = {
 # where the kick falls, and roll between them.
 BASS = {
     "none": "................",
-    "long": "R--------------.",
-    "long2": "R-------O------.",
+    "long": ".R-------------.",
+    "long2": ".R------O------.",
     "offbeat": "..O...O...O...O.",
     "offsoft": "..O...O...O...O.",
     "longsoft": "R--------------.",
     "drive": ".RRO.RRO.RRO.RRO",
-    "pump": ".RROR-RO.RROR-RO",            # the climax's: the back beats get the root
-    "gallop": ".RRF.RRO.RRF.ROR",
-    "sync": "R..R..R.O..O..F.",
-    "slide": "R.RO.RO.R-/O-R--/f",
-    "slide2": "R.RORRO.R-/O-R--/f",           # the climax's, the back beat held
+    "pump": ".RRO.RRO.RRO.RRO",            # the climax's, with its own accents
+    "gallop": ".RRF.RRO.RRF.ORO",
+    "sync": ".R.R..R..O.O..F.",
+    "slide": ".RRO.RO..R/O-.R-/f",
+    "slide2": ".RRO.RRO.R/O-.R-/f",
     "stop": "R-------........",
-    "pickup": "R...R...R.R.O.F.",         # walks up into the answer
+    "pickup": "R...R....R.R.O.F",         # walks up into the answer
 }
 
 # Accents of the driving lines: a volume per step for each note of a
 # style, the sample's own volume where a step has none.
 BASS_ACCENTS = {
-    "drive": [0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 30, 40, 0, 42, 34, 44],
-    "offsoft": [0, 0, 28, 0, 0, 0, 28, 0, 0, 0, 30, 0, 0, 0, 32, 0],
-    "longsoft": [30] + [0] * 15,
-    "pump": [0, 36, 28, 36, 38, 0, 30, 38, 0, 36, 28, 36, 38, 0, 32, 40],
-    "gallop": [0, 42, 30, 38, 0, 42, 30, 40, 0, 42, 30, 38, 0, 42, 34, 44],
+    # The notes after the back beats a little over those after the kicks,
+    # so that the sub is as strong on beats 2 and 4 as on 1 and 3.
+    "drive": [0, 30, 22, 30, 0, 44, 32, 42, 0, 30, 22, 30, 0, 44, 36, 46],
+    "offsoft": [0, 0, 25, 0, 0, 0, 25, 0, 0, 0, 27, 0, 0, 0, 29, 0],
+    "longsoft": [27] + [0] * 15,
+    "long": [0, 20] + [0] * 14,
+    "long2": [0, 20] + [0] * 6 + [15] + [0] * 7,
+    "pump": [0, 26, 20, 26, 0, 40, 32, 40, 0, 26, 20, 26, 0, 40, 34, 42],
+    "gallop": [0, 30, 22, 28, 0, 44, 32, 42, 0, 30, 22, 28, 0, 44, 36, 46],
+    "sync": [0, 26, 0, 26, 0, 0, 44, 0, 0, 26, 0, 26, 0, 0, 44, 0],
 }
-
-# The back beats of the climax's bass carry the sub that the snare lacks.
-# Each root meets the snare's thump in its own way below 70 Hz (F1 partly
-# cancels it, C2 adds to it), so their level is set per chord, as measured.
-BACK_BEAT_LIFT = {"pump": {"F": 6, "C": -3}}
 
 # Chords, per step: X stab on the pulse, x soft stab, P pad chord,
 # - hold, . key off. Every row from the first chord on carries the
@@ -182,26 +182,31 @@ def _order(prog, half, drums, bass, chords, lead, chord_pan=None, shift=0, riser
 
 
 HOOK_KEYS = ("hook", "keys", 0, 0x26)
-OPENING_KEYS = ("hook", "keys", 0, 0x18)
-BUILD_KEYS = ("hook", "keys", 0, 0x20)
-HOOK_LEAD = ("hook", "lead", 0, 0x16)
-HOOK2_LEAD = ("hook2", "lead", 0, 0x16)
-ANSWER_LEAD = ("answer", "lead", 0, 0x1A)
+HUSH_KEYS = ("hook", "keys", 0, 0x16)      # the breakdowns' and the outro's, quiet
+DOWN_KEYS = ("answer", "keys", 0, 0x18)
+CALL_KEYS = ("call", "keys", 0, 0x30)      # the calls again, on the keys
+OPENING_KEYS = ("hook", "keys", 0, 0x12)
+BUILD_KEYS = ("hook", "keys", 0, 0x14)
+HOOK_LEAD = ("hook", "lead", 0, 0x28)
+HOOK2_LEAD = ("hook2", "lead", 0, 0x28)
+ANSWER_LEAD = ("answer", "lead", 0, 0x2C)
 ANSWER_KEYS = ("answer", "keys", 0, 0x28)
-RUNUP_KEYS = ("answer", "keys", 0, 0x16)
-CALL_LEAD = ("call", "lead", 0, 0x26)
-STOP_LEAD = ("stop", "lead", 0, 0x26)
+RUNUP_KEYS = ("answer", "keys", 0, 0x10)
+CALL_LEAD = ("call", "lead", 0, 0x40)
+STOP_LEAD = ("stop", "lead", 0, 0x40)
 REST = ("rest", "lead", 0, 0)
-HOOK3_LEAD = ("hook3", "lead", 0, 0x17)
-HOOK4_LEAD = ("hook4", "lead", 0, 0x17)
-ANSWER2_LEAD = ("answer2", "lead", 0, 0x19)
-FINAL_LEAD = ("final", "lead", 0, 0x20)
-HOOK_LIFT = ("hook", "lead", 0, 0x19)       # the lifted climax, 0.7 dB up
-HOOK2_LIFT = ("hook2", "lead", 0, 0x19)
-ANSWER_LIFT = ("answer", "lead", 0, 0x1E)
-RUN = ("run", "lead", 0x1E)
-RUN_DOWN = ("run", "lead", 0x1E, "down")
-RUN_D = ("run", "lead", 0x20)
+HOOK3_LEAD = ("hook3", "lead", 0, 0x25)
+HOOK4_LEAD = ("hook4", "lead", 0, 0x25)
+ANSWER2_LEAD = ("answer2", "lead", 0, 0x2B)
+FINAL_LEAD = ("final", "lead", 0, 0x37)
+HOOK_LIFT = ("hook", "lead", 0, 0x3A)       # the lifted climax, the song's peak
+HOOK2_LIFT = ("hook2", "lead", 0, 0x3A)
+HOOK4_LIFT = ("hook4", "lead", 0, 0x36)
+ANSWER_LIFT = ("answer", "lead", 0, 0x3E)
+RUN = ("run", "lead", 0x33)
+RUN_DOWN = ("run", "lead", 0x33, "down")
+RUN_D = ("run", "lead", 0x37)
+RUN_D_DOWN = ("run", "lead", 0x35, "down")
 LIFT = 2        # the last climax is a whole tone up
 
 # The intro plays the first 15 bars: the opening, the build, the run-up, the
@@ -255,41 +260,63 @@ ANSWER_B = [
 ]
 # The bass takes the front: drums, syncopated bass, sparse stabs, calls.
 CALLS = [
-    _order("C", 0, ["cbeat", "half"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
+    _order("C", 0, ["cbeat", "beat"], ["sync", "sync"], ["offstab", "offstab"], CALL_LEAD),
     _order("C", 1, ["beat", "beat2"], ["sync", "slide"], ["offstab", "offstab"], CALL_LEAD),
+]
+# The calls again: the keys answer over the second groove and gated chords.
+CALLS_B = [
+    _order("C", 0, ["cgroove", "beat2"], ["sync", "sync"], ["gate", "offstab"], CALL_KEYS),
+    _order("C", 1, ["groove", "beat2"], ["sync", "slide"], ["offstab", "gate"], CALL_KEYS),
 ]
 # Runs over a new progression.
 RUNS = [
     _order("D", 0, ["cbeat", "beat2"], ["drive", "drive"], ["stab8", "stab8"], RUN_D, "wide"),
     _order("D", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], RUN_D, "wide"),
 ]
-# The last climax and answer, a whole tone up.
+RUNS_B = [
+    _order("D", 0, ["cgroove", "groove"], ["drive", "drive"], ["gate", "gate"], RUN_D_DOWN, "wide",
+           layer=True),
+    _order("D", 1, ["groove", "fill"], ["drive", "slide"], ["stab8", "stab8"], RUN_D_DOWN, "wide",
+           layer=True),
+]
+# The last climax and answer, a whole tone up: the song's peak, every
+# order with the pad layer and the wide stabs.
 LIFTED = [
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
+    _order("A", 0, ["cbeat", "beat2"], ["pump", "pump"], ["stab", "stab"], HOOK_LIFT, "wide",
            shift=LIFT, drop=True),
-    _order("A", 1, ["beat", "groove"], ["drive", "drive"], ["gate", "gate"], HOOK_LIFT, "wide",
-           shift=LIFT),
-    # The hook's second half opens as its first does.
-    _order("A", 0, ["cbeat", "beat2"], ["drive", "drive"], ["gate", "gate"], HOOK2_LIFT, "wide",
-           shift=LIFT),
-    _order("A", 1, ["groove", "fill"], ["drive", "slide"], ["gate", "gate"], HOOK2_LIFT, "wide",
-           shift=LIFT),
+    _order("A", 1, ["beat", "groove"], ["pump", "pump"], ["stab", "stab"], HOOK_LIFT, "wide",
+           shift=LIFT, layer=True),
+    _order("A", 0, ["groove", "groove"], ["pump", "pump"], ["stab", "stab"], HOOK2_LIFT, "wide",
+           shift=LIFT, layer=True),
+    _order("A", 1, ["groove", "fill"], ["pump", "slide2"], ["stab", "stab"], HOOK2_LIFT, "wide",
+           shift=LIFT, layer=True),
 ]
 LIFTED_ANSWER = [
     _order("B", 0, ["cgroove", "groove"], ["gallop", "gallop"], ["stab", "stab"], ANSWER_LIFT,
-           "wide", shift=LIFT),
+           "wide", shift=LIFT, layer=True),
     _order("B", 1, ["groove", "fill"], ["gallop", "slide"], ["stab", "stab"], ANSWER_LIFT,
-           "wide", shift=LIFT),
+           "wide", shift=LIFT, layer=True),
+]
+# The second climax's variation once more, lifted, to close the peak.
+LIFTED_CODA = [
+    _order("A", 0, ["cgroove", "groove"], ["pump", "pump"], ["stab", "stab"], HOOK4_LIFT, "wide",
+           shift=LIFT, layer=True),
+    _order("A", 1, ["groove", "fill"], ["pump", "slide2"], ["gate", "gate"], HOOK4_LIFT, "wide",
+           shift=LIFT, layer=True),
 ]
 
 # The kick gone, the hats creeping back in over the long bass.
 HUSH = [
-    _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HOOK_KEYS),
+    _order("A", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], HUSH_KEYS),
+]
+# The outro's: the pad and the hats alone.
+HUSH_END = [
+    _order("A", 1, ["none", "hats"], ["none", "long2"], ["pad", "pad"], REST),
 ]
 
 INTRO = OPENING + [
     # Build: four on the floor, the off-beat bass, the pulse stabs.
-    _order("A", 1, ["fourm", "fourm"], ["offbeat", "offbeat"], ["stab8", "stab8"], BUILD_KEYS),
+    _order("A", 1, ["fours", "fours"], ["offsoft", "offsoft"], ["stab8", "stab8"], BUILD_KEYS),
 ] + RUN_UP + CLIMAX
 # The orders of the first climax and answer, which nothing later replays.
 FIRST_PASS = list(range(len(INTRO) - len(CLIMAX), len(INTRO))) + \
@@ -300,21 +327,21 @@ ARRANGEMENT = INTRO + [
     _order("S", 0, ["stop", "pickup"], ["stop", "pickup"], ["hit", "none"], STOP_LEAD, tail=True),
 ] + ANSWER + [
     # Breakdown: no kick, no bass at first, the pad and the keys.
-    _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HOOK_KEYS),
+    _order("A", 0, ["crash", "none"], ["none", "none"], ["pad", "pad"], HUSH_KEYS),
 ] + HUSH + [
-    _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-] + RUN_UP + CLIMAX_B + ANSWER_B + CALLS * 2 + RUNS * 2 + [
+    _order("B", 0, ["half", "halfh"], ["long", "long"], ["pad", "pad"], DOWN_KEYS),
+] + RUN_UP + CLIMAX_B + ANSWER_B + CALLS + CALLS_B + RUNS + RUNS_B + [
     # Second breakdown and run-up, a whole tone up into the last climax.
-    _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], ANSWER_KEYS),
-    _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], ANSWER_KEYS),
+    _order("B", 0, ["crash", "none"], ["long", "long"], ["pad", "pad"], DOWN_KEYS),
+    _order("B", 1, ["none", "hats"], ["long", "long2"], ["pad", "pad"], DOWN_KEYS),
     _order("R", 0, ["four", "fourx"], ["offbeat", "offbeat"], ["stab8", "stab8"], ANSWER_KEYS,
            shift=LIFT),
     _order("R", 0, ["fours", "roll"], ["offsoft", "none"], ["soft8", "soft8"], RUNUP_KEYS,
            shift=LIFT, riser=True, gap=True),
-] + LIFTED + LIFTED_ANSWER + CLIMAX_B[:2] + [
+] + LIFTED + LIFTED_ANSWER + LIFTED_CODA + [
     # Outro: the first groove once more, back home, then it thins out.
     _order("A", 0, ["four", "four"], ["offbeat", "offbeat"], ["pad", "pad"], HOOK_KEYS),
-] + HUSH + [
+] + HUSH_END + [
     _order("A", 0, ["half", "half"], ["long", "long"], ["pad", "padend"], REST),
     # The final bar, as long as the whole invitation leaves it: one hit and
     # its tails. The song loops from here to the build.

@@ -99,11 +99,11 @@ def snare():
     n = int(DRUM_RATE * 0.18)
     t = np.arange(n) / DRUM_RATE
     thump = np.sin(2 * math.pi * np.cumsum(46.0 + 110.0 * np.exp(-t / 0.02)) / DRUM_RATE)
-    thump *= np.exp(-t / 0.15) * 2.0
+    thump *= np.exp(-t / 0.2) * 3.4
     tone = np.sin(2 * math.pi * 185 * t) + 0.6 * np.sin(2 * math.pi * 330 * t)
     tone *= np.exp(-t / 0.035) * 0.5
     rattle = _highpass(_noise(n, 11), 0.25) * (np.exp(-t / 0.11) + 0.8 * np.exp(-t / 0.012))
-    crack = np.tanh(2.5 * (tone + rattle)) * 0.8
+    crack = np.tanh(2.5 * (tone + rattle)) * 1.0
     return _to_8bit(_fade_tail(thump + crack, 400), peak=124)
 
 
@@ -115,12 +115,13 @@ def hat():
 
 
 def cymbal():
-    """Steady bright noise, played as a ping-pong loop of its 3072 frames
+    """Steady bright noise, played as a ping-pong loop of its 2048 frames
     after a lead-in frame: the crash's decay and the open hat's short ring
     both come from the instrument's envelope and fade-out. Forward and back,
-    the loop repeats every 6144 frames (184 ms, twice the length at which
-    the tails fluttered), and it turns without a seam."""
-    n = 3072
+    the loop spans 4096 frames (122 ms) and turns without a seam; the
+    instrument's vibrato bends it as it rings, so that it never lines up
+    with itself."""
+    n = 2048
     fizz = _highpass(_noise(n, 31), 0.4)
     return _to_8bit(np.concatenate(([fizz[0]], fizz)), peak=118)
 
@@ -149,16 +150,23 @@ def pulse():
     return _to_8bit(_additive(CYCLE["pulse"], partials), peak=118)
 
 
+LEAD_IN = 2 * CYCLE["lead"]   # frames before the lead's loop
+LEAD_HARMONICS = ((1, 1.0), (2, 0.6), (3, 0.6), (4, 0.35), (5, 0.1))
+
+
 def lead_half():
-    """A soft square built on a cosine, so that it is mirror-symmetric about
+    """Cosine harmonics only, so that the wave is mirror-symmetric about
     every half period: half of LOOP_FRAMES of it, played as a ping-pong
-    loop, continues seamlessly at both turning points."""
+    loop, continues seamlessly at both turning points. The second to fourth
+    harmonics give it its presence. LEAD_IN frames of the same wave, faded
+    in, lead into the loop, so that a note does not start on the wave's
+    peak."""
     period = CYCLE["lead"]
     frames = LOOP_FRAMES // 2
-    t = (np.arange(frames) + 0.5) / period
-    wave = np.tanh(2.0 * -np.cos(2 * math.pi * t)) / math.tanh(2.0)
-    # Frame 0 leads into the loop, which starts at frame 1.
-    return _to_8bit(np.concatenate(([wave[0]], wave)), peak=112)
+    t = (np.arange(-LEAD_IN, frames) + 0.5) / period
+    wave = sum(-a * np.cos(2 * math.pi * h * t) for h, a in LEAD_HARMONICS)
+    wave[:LEAD_IN] *= np.sin(0.5 * math.pi * np.arange(LEAD_IN) / LEAD_IN) ** 2
+    return _to_8bit(wave, peak=112)
 
 
 def pad():
@@ -184,5 +192,6 @@ def pad():
 
 def keys():
     # A soft, slightly hollow tone for the quiet statements of the hook.
-    partials = [(1, 1.0, 0.0), (2, 0.35, 0.4), (3, 0.18, 0.0), (4, 0.08, 1.0), (6, 0.03, 0.0)]
+    partials = [(1, 1.0, 0.0), (2, 0.5, 0.4), (3, 0.4, 0.0), (4, 0.2, 1.0), (5, 0.12, 0.0),
+                (6, 0.08, 0.0)]
     return _to_8bit(_additive(CYCLE["keys"], partials), peak=118)
