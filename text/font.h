@@ -4,31 +4,8 @@
 
 #include <cstdint>
 
+#include "text/glyph_index.h"  // the set it is built from
 #include "text/glyph_record.h"
-
-// Character k of this string is glyph k.
-constexpr char fontCharset[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890?!.|:";
-
-// The characters of the extended set that the intro showing every page
-// draws with: fontCharset, then the accented letters and signs of the
-// Spanish and Catalan lines (Latin-1): a acute and grave, e acute and grave,
-// i acute and diaeresis, o acute and grave, u acute and diaeresis, n tilde,
-// c cedilla, the middle dot, the comma, the apostrophe, the hyphen.
-constexpr char allPagesCharset[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890?!.|:"
-    "\xe0\xe1\xe8\xe9\xed\xef\xf2\xf3\xfa\xfc\xf1\xe7\xb7,'-";
-
-// A glyph set and the characters its glyphs stand for: character k of
-// `charset` is glyph k.
-struct GlyphSource {
-    const unsigned char* set;
-    const char* charset;
-};
-
-// The set buildFont reads and glyphIndex looks in: the embedded glyph set
-// with fontCharset, unless start-up chooses another before the font is built.
-extern GlyphSource fontGlyphs;
 
 struct VectorFont {
     int32_t glyphCount = 0;
@@ -37,11 +14,6 @@ struct VectorFont {
 };
 
 extern VectorFont vectorFont;
-
-// The glyph of a character in fontGlyphs' charset, or -1 when it has none
-// (the space, with the default set the accented letters, the zero
-// character). Never the empty glyph after the last.
-int32_t glyphIndex(char ch);
 
 // Builds the font from fontGlyphs' set. Needs a current GL context.
 void buildFont();

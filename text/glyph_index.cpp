@@ -1,4 +1,4 @@
-#include "text/font.h"
+#include "text/glyph_index.h"
 
 #include "data/embedded.h"
 
