@@ -8,6 +8,8 @@
 // -0.15, y from -0.36 to 0.52), so what says when and where stands in a
 // column right-aligned at the right edge, and the greetings beside it.
 // Lines stand at least 6 pixels apart and 24 from the top and bottom.
+#include "data/invitation_pages.h"
+
 #include <cstddef>
 #include <iterator>
 

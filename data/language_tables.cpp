@@ -1,7 +1,7 @@
 // In the text library (invtro_text), not data/'s: tables of text's records.
 // The three language tables: English, Spanish, Catalan. Keys "a" to "u",
 // texts in Latin-1 (the accented letters have no glyph and show as gaps).
-#include "text/language.h"
+#include "data/language_tables.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
+// In the text library (invtro_text), not data/'s: a table of text's records.
 // The intro's five text pages. Lines that depend on the language hold a
 // one-letter key here; the language step replaces it at start-up and also
 // times the greeted names of page 4. Times are page ticks, positions
 // normalised window coordinates (the baseline's y).
+#include "data/text_pages.h"
+
 #include <cstddef>
 #include <iterator>
 

@@ -2,7 +2,9 @@
 #include "shell/settings.h"
 
 #include "data/embedded.h"
+#include "data/invitation_pages.h"
 #include "text/font.h"
+#include "text/page_sets.h"
 #include "text/pages.h"
 
 #ifndef INVTRO_FULLSCREEN

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/language_tables.h"
+
 void substituteTexts(TextPage& page, const LanguageTable* table) {
     if (table == nullptr) return;
     for (int32_t i = 0; i < page.itemCount; ++i) {

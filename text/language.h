@@ -1,9 +1,10 @@
-// The language tables substituted into the text pages at start-up.
+// The language step: the texts of a language table substituted into the
+// shown pages at start-up.
 #pragma once
 
 #include <cstdint>
 
-#include "text/pages.h"
+#include "text/page_sets.h"
 
 struct LanguageEntry {
     const char* key;   // null ends the table
@@ -13,10 +14,6 @@ struct LanguageEntry {
 struct LanguageTable {
     const LanguageEntry* entries;
 };
-
-extern const LanguageTable englishTable;
-extern const LanguageTable spanishTable;
-extern const LanguageTable catalanTable;
 
 // Replaces every item text that equals a key of the table by the key's
 // text (referenced, not copied). A null table changes nothing.

@@ -2,6 +2,7 @@
 
 #include "platform/gl.h"
 
+#include "text/page_sets.h"
 #include "text/text_line.h"
 
 void drawTextItem(const TextItem& item, float time) {

@@ -1,4 +1,4 @@
-#include "text/pages.h"
+#include "text/text_item.h"
 
 namespace {
 

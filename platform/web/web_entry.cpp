@@ -11,12 +11,14 @@
 #include <cstring>
 
 #include "data/embedded.h"
+#include "data/invitation_pages.h"
 #include "platform/web/web_entry.h"
 #include "platform/web/web_js.h"
 #include "shell/intro.h"
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "text/font.h"
+#include "text/page_sets.h"
 #include "text/pages.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text_pages.h"
 #include "release_facts.h"
 #include "shell/window.h"
 #include "text/language.h"

@@ -3,6 +3,7 @@
 
 #include "data/embedded.h"
 #include "text/font.h"
+#include "text/page_sets.h"
 #include "text/pages.h"
 
 const Settings builtSettings = {0, 0, 0, 0, 0, 0};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/embedded.h"
+#include "data/text_pages.h"
 #include "text/font.h"
 #include "text/glyph_record.h"
 #include "text/language.h"

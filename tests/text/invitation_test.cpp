@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/invitation_length.h"
+#include "data/invitation_pages.h"
 #include "text/language.h"
 #include "text/page_length.h"
 #include "tests/text/reading.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/language_tables.h"
+#include "data/text_pages.h"
 #include "text/language.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/invitation_length.h"
+#include "data/text_pages.h"
 #include "text/language.h"
 #include "text/page_length.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/text_pages.h"
 #include "text/pages.h"
 
 namespace {

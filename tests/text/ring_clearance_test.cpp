@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/embedded.h"
+#include "data/invitation_pages.h"
 #include "platform/gl.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "shell/intro.h"

@@ -1,12 +1,14 @@
 #include "tools/capture/intro_frames.h"
 
 #include "data/embedded.h"
+#include "data/invitation_pages.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "shell/intro.h"
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "shell/window.h"
 #include "text/font.h"
+#include "text/page_sets.h"
 #include "text/pages.h"
 
 void startIntroOffscreen() {
