@@ -3,10 +3,17 @@
 two interlocked white rings on black, at 32x32 and 16x16 pixels, as 4-bit
 bitmaps with a palette of sixteen greys (readable by every Windows version,
 and a seventh of the size of 32-bit images). Deterministic;
-reads the file back and checks it."""
+reads the file back and checks it.
+
+    make_icon.py [--out FILE] [--check]
+
+--check makes the icon and compares it with FILE (data/invtro.ico of the
+checkout by default) instead of writing it."""
+import argparse
 import math
 import pathlib
 import struct
+import sys
 
 import numpy as np
 
@@ -73,13 +80,23 @@ def check(data):
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=OUT)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
     data = icon()
     check(data)
     assert icon() == data, "deterministic"
-    OUT.write_bytes(data)
-    check(OUT.read_bytes())
-    print(f"wrote {OUT} ({len(data)} bytes)")
+    if args.check:
+        if not args.out.is_file() or args.out.read_bytes() != data:
+            sys.exit(f"make_icon: {args.out} differs from a fresh run")
+        print(f"make_icon: {args.out} is up to date")
+        return 0
+    args.out.write_bytes(data)
+    check(args.out.read_bytes())
+    print(f"wrote {args.out} ({len(data)} bytes)")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
