@@ -1,5 +1,5 @@
 // Compiled into each intro executable with its own INVTRO_* definitions.
-#include "shell/settings.h"
+#include "shell/built_settings.h"
 
 #include "data/embedded.h"
 #include "data/invitation_pages.h"

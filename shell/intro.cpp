@@ -11,6 +11,7 @@
 #include "data/invitation_length.h"
 #include "platform/platform.h"
 #include "replay/loader.h"
+#include "shell/built_settings.h"
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "shell/window.h"

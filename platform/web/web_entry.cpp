@@ -15,6 +15,7 @@
 #include "platform/web/web_entry.h"
 #include "platform/web/web_js.h"
 #include "shell/intro.h"
+#include "shell/built_settings.h"
 #include "shell/settings.h"
 #include "shell/tick_clock.h"
 #include "text/font.h"

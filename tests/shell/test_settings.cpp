@@ -1,5 +1,5 @@
 // The shell tests set `settings` themselves; this only satisfies the link.
-#include "shell/settings.h"
+#include "shell/built_settings.h"
 
 #include "data/embedded.h"
 #include "text/font.h"

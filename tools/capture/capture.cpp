@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "shell/built_settings.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 #include "tools/capture/capture_runs.h"
