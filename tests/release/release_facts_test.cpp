@@ -1,6 +1,7 @@
-// The release's facts say what the English pages and the window title show:
-// the makers, the competition, when and where, what the party offers, the
-// machines it welcomes, both sites and the credits.
+// The release's facts say what the English pages (the intro's and the whole
+// invitation's) and the window title show: the makers, the competition,
+// when and where, what the party offers, the machines it welcomes, both
+// sites and the credits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/invitation_pages.h"
 #include "data/text_pages.h"
 #include "release_facts.h"
 #include "shell/window.h"
 #include "text/language.h"
+#include "text/page_sets.h"
 
 namespace {
 
@@ -26,17 +29,19 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 }
 
 // Each page's distinct lines in English, in the order the items first show
-// them.
-class EnglishPages : public ::testing::Test {
+// them, of the page set the parameter names.
+class EnglishPages : public ::testing::TestWithParam<const PageSet*> {
   protected:
     void SetUp() override {
-        for (const TextPage& page : textPages)
-            saved.emplace_back(page.items, page.items + page.itemCount);
+        TextPage* set = GetParam()->pages;
+        for (int p = 0; p < textPageCount; ++p)
+            saved.emplace_back(set[p].items, set[p].items + set[p].itemCount);
+        shownPages = GetParam();
         applyLanguage(0);
-        for (const TextPage& page : textPages) {
+        for (int p = 0; p < textPageCount; ++p) {
             std::vector<std::string> lines;
-            for (int32_t i = 0; i < page.itemCount; ++i) {
-                std::string text = page.items[i].text;
+            for (int32_t i = 0; i < set[p].itemCount; ++i) {
+                std::string text = set[p].items[i].text;
                 if (std::find(lines.begin(), lines.end(), text) == lines.end())
                     lines.push_back(text);
             }
@@ -45,7 +50,8 @@ class EnglishPages : public ::testing::Test {
     }
     void TearDown() override {
         for (int p = 0; p < textPageCount; ++p)
-            std::copy(saved[p].begin(), saved[p].end(), textPages[p].items);
+            std::copy(saved[p].begin(), saved[p].end(), GetParam()->pages[p].items);
+        shownPages = &introPages;
     }
     bool shows(int page, const std::string& text) const {
         const std::vector<std::string>& lines = pages[page - 1];
@@ -56,7 +62,7 @@ class EnglishPages : public ::testing::Test {
     std::vector<std::vector<std::string>> pages;
 };
 
-TEST_F(EnglishPages, ShowTheMakersTheCompetitionTheSitesAndTheCredits) {
+TEST_P(EnglishPages, ShowTheMakersTheCompetitionTheSitesAndTheCredits) {
     struct Case {
         int page;
         std::string text;
@@ -77,7 +83,7 @@ TEST_F(EnglishPages, ShowTheMakersTheCompetitionTheSitesAndTheCredits) {
 
 // Page 2 gives the month and days in one line ("may | 14 | 15 | 16") and the
 // year in another; the fact says them as a sentence.
-TEST_F(EnglishPages, GiveTheDaysOfTheFact) {
+TEST_P(EnglishPages, GiveTheDaysOfTheFact) {
     std::string days, year;
     for (const std::string& line : pages[1]) {
         if (line.find(" | ") != std::string::npos) days = line;
@@ -96,7 +102,7 @@ TEST_F(EnglishPages, GiveTheDaysOfTheFact) {
 
 // Every line of page 2 but when, where and the headings is one of the
 // offers, in the order of the fact.
-TEST_F(EnglishPages, OfferWhatTheFactSays) {
+TEST_P(EnglishPages, OfferWhatTheFactSays) {
     std::vector<std::string> offers;
     for (const std::string& line : pages[1]) {
         bool heading = !line.empty() && line.back() == ':';
@@ -107,12 +113,18 @@ TEST_F(EnglishPages, OfferWhatTheFactSays) {
     EXPECT_EQ(offers, split(release_facts::offers, "|"));
 }
 
-TEST_F(EnglishPages, WelcomeTheMachinesOfTheFact) {
+TEST_P(EnglishPages, WelcomeTheMachinesOfTheFact) {
     std::vector<std::string> machines;
     for (const std::string& line : pages[2])
         if (line.find(" | ") != std::string::npos) machines = split(line, " | ");
     EXPECT_EQ(machines, split(release_facts::machines, "|"));
 }
+
+INSTANTIATE_TEST_SUITE_P(IntroAndInvitation, EnglishPages,
+                         ::testing::Values(&introPages, &invitationPages),
+                         [](const ::testing::TestParamInfo<const PageSet*>& info) {
+                             return info.param == &introPages ? "Intro" : "Invitation";
+                         });
 
 // The title names the event and ends with its site, as page 4 gives it.
 TEST(WindowTitle, NamesTheEventAndItsSite) {
