@@ -17,6 +17,11 @@ const Settings builtSettings = {INVTRO_FULLSCREEN, INVTRO_SOUND,    INVTRO_ANTIA
 #if INVTRO_ALL_PAGES
 const GlyphSource builtGlyphs = {allPagesGlyphSet, allPagesCharset};
 const PageSet* const builtPages = &invitationPages;
+// The font's glyphs and the shown pages from the start: the text library's
+// defaults (the default glyph set, the intro's pages) are then left out of
+// this executable, which never shows them.
+GlyphSource fontGlyphs = builtGlyphs;
+const PageSet* shownPages = builtPages;
 #else
 const GlyphSource builtGlyphs = {glyphSet, fontCharset};
 const PageSet* const builtPages = &introPages;

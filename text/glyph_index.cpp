@@ -1,9 +1,5 @@
 #include "text/glyph_index.h"
 
-#include "data/embedded.h"
-
-GlyphSource fontGlyphs = {glyphSet, fontCharset};
-
 int32_t glyphIndex(char ch) {
     const char* charset = fontGlyphs.charset;
     for (int32_t k = 0; charset[k] != 0; ++k) {

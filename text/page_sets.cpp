@@ -3,4 +3,3 @@
 #include "data/text_pages.h"
 
 const PageSet introPages = {textPages, {1030.0f, 67.0f, 67.0f, 67.0f, 67.0f}};
-const PageSet* shownPages = &introPages;
