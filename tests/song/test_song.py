@@ -60,7 +60,7 @@ class GeneratorTest(unittest.TestCase):
             ("volume byte past set volume", dict(cell=(0, 0, 0x55, 0, 0)), "volume byte 55"),
             ("instrument past the last", dict(cell=(49, 10, 0, 0, 0)), "instrument 10"),
             ("lead an octave off", dict(relative=(6, 12)), "cents off middle C"),
-            ("ping-pong loop from frame 0", dict(loop_start=(6, 0)), "ping-pong"),
+            ("ping-pong loop from frame 0", dict(loop_start=(7, 0)), "ping-pong"),
         ]
         for name, change, message in cases:
             with self.subTest(name):
@@ -227,7 +227,7 @@ class SoundCheckTest(unittest.TestCase):
     def test_broken_modules_fail(self):
         cases = [
             (_lead_loud_and_left, ["lead over drums", "500 Hz-1 kHz", "against a click-ramped peer",
-                                   "lead's left over right"]),
+                                   "tonal solos against the peer's", "lead's left over right"]),
             (_intro_flattened, ["drop bar over the build", "climax (bars 6-13) over the build",
                                 "opening bars under"]),
             (_crash_bare, ["kick: 1-4 kHz", "crash: autocorrelation", "crash's 5 kHz+",

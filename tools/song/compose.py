@@ -21,8 +21,8 @@ MELODIC = {"lead": LEAD, "keys": KEYS}
 ARPEGGIO, TONE_PORTA, VIBRATO, PORTA_VOLSLIDE = 0x0, 0x3, 0x4, 0x5
 SET_PANNING, SAMPLE_OFFSET, VOLUME_SLIDE, KEY_OFF_EFFECT = 0x8, 0x9, 0xA, 0x14
 
-# Volume column: the fastest slide down, which takes any volume to 0 within
-# one row of three ticks; and the first tone-portamento byte.
+# Volume column: the fastest slide down, 15 on each of a row's two sliding
+# ticks (so 30 within one row of three); and the first tone-portamento byte.
 FADE_OUT = 0x6F
 GLIDE_COLUMN = 0xF0
 
@@ -377,19 +377,43 @@ def final_rows():
     return rows
 
 
-def fade_restarts(columns, channel, release=False):
+# The effect that slides the volume down beside each held effect: vibrato
+# and tone portamento go on while the volume slides.
+HARD_FADES = {0: VOLUME_SLIDE, VOLUME_SLIDE: VOLUME_SLIDE, VIBRATO: 0x6,
+              TONE_PORTA: PORTA_VOLSLIDE}
+HARD_FADE_PARAM = 0x0F
+HARD_FADE_LEVEL = 44                # what the volume column's fade leaves at 14
+
+
+def _hard_fade(cell):
+    """A fade before a restart that the effect column's slide doubles, for a
+    part loud enough that the volume column's alone leaves it sounding: 30
+    down in the row's two sliding ticks, 60 with both."""
+    note, ins, volume, effect, param = cell
+    if effect in HARD_FADES and (effect or not param):
+        return (note, ins, volume, HARD_FADES[effect], HARD_FADE_PARAM)
+    return cell
+
+
+def fade_restarts(columns, channel, release=False, hard=False):
     """Fades out the sounding note on the row before each restart of the
-    channel, across order boundaries and the loop to the restart order.
-    columns[o][channel] is the channel's track in order o."""
+    channel, across order boundaries and the loop to the restart order;
+    with `hard`, a note set louder than HARD_FADE_LEVEL fades with both
+    columns. columns[o][channel] is the channel's track in order o."""
     rows = [row for order in columns for row in order[channel]]
     sounding = False
+    level = 0
     follows = list(range(1, len(rows))) + [RESTART_ORDER * ROWS]
     for index in range(len(rows)):
         nxt = rows[follows[index]]
         if rows[index][0] and rows[index][0] != KEY_OFF:
             sounding = True
+            volume = rows[index][2]
+            level = volume - 0x10 if 0x10 <= volume <= 0x50 else level
         if sounding and (_restarts(nxt) or (release and nxt[0] == KEY_OFF)):
             rows[index] = _fade_before(rows[index])
+            if hard and level > HARD_FADE_LEVEL:
+                rows[index] = _hard_fade(rows[index])
     start = 0
     for order in columns:
         length = len(order[channel])
@@ -426,7 +450,7 @@ def compose():
     plain = [[list(track) for track in order] for order in columns]
     fade_restarts(columns, BASS_CH, release=True)
     fade_restarts(columns, CHORD_CH)
-    fade_restarts(columns, LEAD_CH)
+    fade_restarts(columns, LEAD_CH, hard=True)
     patterns = []
     index = {}
     orders = []

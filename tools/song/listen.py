@@ -40,9 +40,9 @@ PARTS = {
     "pad": dict(channels=(CHORD_CH, FX_CH), instrument=8),
     "others": dict(channels=(BASS_CH, CHORD_CH, LEAD_CH, HAT_CH, FX_CH)),
 }
-# The tonal parts whose solos hold no click; the lead's bright partials and
-# their images reach above 6 kHz on their own, so its clicks are counted in
-# the mix against a peer player's render (whole.py).
+# The tonal parts whose solos hold no click above an absolute level; the
+# lead's bright partials reach above 6 kHz on their own, so its solo is held
+# against a peer player's render instead (whole.py), as are the others'.
 TONAL = ("bass", "chords", "pad")
 
 

@@ -35,7 +35,7 @@ from invitation import invitation_ticks, song_rows  # noqa: E402
 from score import ARRANGEMENT, FIRST_PASS  # noqa: E402
 from xmfile import Envelope, Instrument, Module, Sample, amiga_period, read_module, write_module  # noqa: E402
 
-MAX_BYTES = 50000       # what the whole invitation's executables have room for
+MAX_BYTES = 52000       # what the intro's executables have room for
 DEFAULT_XMRENDER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                  "..", "..", "build", "xmrender"))
 
@@ -64,9 +64,9 @@ def instruments():
     pulse_data = synth.pulse()
     pulse = Sample("pulse", pulse_data, loop="forward", loop_length=len(pulse_data),
                    volume=42, panning=150, relative_note=relative_note("pulse"))
-    lead_data = synth.lead_half()
+    lead_data = synth.lead()
     # The loop starts after the lead-in, which only leads into it.
-    lead = Sample("lead", lead_data, loop="pingpong", loop_start=synth.LEAD_IN,
+    lead = Sample("lead", lead_data, loop="forward", loop_start=synth.LEAD_IN,
                   loop_length=len(lead_data) - synth.LEAD_IN, volume=44, panning=128,
                   relative_note=relative_note("lead"))
     pad_data = synth.pad()

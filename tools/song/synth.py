@@ -115,13 +115,13 @@ def hat():
 
 
 def cymbal():
-    """Steady bright noise, played as a ping-pong loop of its 2048 frames
+    """Steady bright noise, played as a ping-pong loop of its 1920 frames
     after a lead-in frame: the crash's decay and the open hat's short ring
     both come from the instrument's envelope and fade-out. Forward and back,
-    the loop spans 4096 frames (122 ms) and turns without a seam; the
+    the loop spans 3840 frames (115 ms) and turns without a seam; the
     instrument's vibrato bends it as it rings, so that it never lines up
     with itself."""
-    n = 2048
+    n = 1920
     fizz = _highpass(_noise(n, 31), 0.4)
     return _to_8bit(np.concatenate(([fizz[0]], fizz)), peak=118)
 
@@ -150,20 +150,18 @@ def pulse():
     return _to_8bit(_additive(CYCLE["pulse"], partials), peak=118)
 
 
-LEAD_IN = 2 * CYCLE["lead"]   # frames before the lead's loop
+LEAD_IN = CYCLE["lead"]    # frames before the lead's loop
 LEAD_HARMONICS = ((1, 1.0), (2, 0.6), (3, 0.6), (4, 0.35), (5, 0.1))
 
 
-def lead_half():
-    """Cosine harmonics only, so that the wave is mirror-symmetric about
-    every half period: half of LOOP_FRAMES of it, played as a ping-pong
-    loop, continues seamlessly at both turning points. The second to fourth
-    harmonics give it its presence. LEAD_IN frames of the same wave, faded
-    in, lead into the loop, so that a note does not start on the wave's
-    peak."""
+def lead():
+    """Cosine harmonics, the second to fourth giving it its presence: eight
+    periods, played as a forward loop, which repeats them without a seam
+    (a ping-pong loop would turn between two frames on a slope). LEAD_IN
+    frames of the same wave, faded in, lead into the loop, so that a note
+    does not start on the wave's peak."""
     period = CYCLE["lead"]
-    frames = LOOP_FRAMES // 2
-    t = (np.arange(-LEAD_IN, frames) + 0.5) / period
+    t = np.arange(-LEAD_IN, LOOP_FRAMES // 2) / period
     wave = sum(-a * np.cos(2 * math.pi * h * t) for h, a in LEAD_HARMONICS)
     wave[:LEAD_IN] *= np.sin(0.5 * math.pi * np.arange(LEAD_IN) / LEAD_IN) ** 2
     return _to_8bit(wave, peak=112)

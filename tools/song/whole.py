@@ -271,6 +271,12 @@ def peer_clicks(x, peer):
     return int(np.count_nonzero(ours > reference * 10 ** (15 / 20)))
 
 
+def solo_clicks(xmrender, raw):
+    """The clicks of one solo against the peer's render of it."""
+    x = listen.render(xmrender, raw)
+    return peer_clicks(x, peer_render(raw, len(x)))
+
+
 def octave_db(x, centre):
     """The share of the mix in the octave about `centre` Hz (dB)."""
     return listen.band_share_db(x, centre / math.sqrt(2), centre * math.sqrt(2))
@@ -291,7 +297,9 @@ LIMITS = {
     "presence_db": ("song: 2-5 kHz share (dB)", -15.0, math.inf),
     "octave_2k_db": ("song: 2 kHz octave over the 1 kHz octave (dB)", -5.0, 5.0),
     "peer_clicks": ("song: clicks against a click-ramped peer render", 0, 0),
+    "solo_clicks": ("song: clicks of the tonal solos against the peer's", 0, 0),
 }
+SOLO_PARTS = ("bass", "chords", "lead", "pad")
 
 
 def song_figures(xmrender, raw):
@@ -319,6 +327,9 @@ def song_figures(xmrender, raw):
         print("whole.py: no openmpt123, so no clicks counted against a peer render",
               file=sys.stderr)
     out["peer_clicks"] = 0 if peer is None else peer_clicks(x, peer)
+    out["solo_clicks_by_part"] = {} if peer is None else {
+        p: solo_clicks(xmrender, listen.solo(raw, p)) for p in SOLO_PARTS}
+    out["solo_clicks"] = sum(out["solo_clicks_by_part"].values())
     out["bar_db"] = [power_db(float(p), -0.691) for p in powers]
     return out
 
