@@ -2,9 +2,11 @@
 // looks of nine floats each, 180 bytes an item, though the pages use few
 // distinct looks; written out whole, the pages' items took 20 KB of the
 // executable. Here the compiler gathers the distinct looks into one table
-// and turns every item into a record that names its looks by number (32
-// bytes); a static initialiser makes the TextItems from the records before
-// the program starts, so every reader sees the same items as before.
+// and turns every item into a record that names its looks by number and
+// keeps its times in whole ticks and its positions in thousandths (24
+// bytes in the 32-bit build); a static initialiser makes the TextItems
+// from the records before the program starts, so every reader sees the
+// same items as before.
 #pragma once
 
 #include <array>
@@ -15,8 +17,9 @@
 
 namespace page_records {
 
-// An item with its looks as indices into the look table and its times as
-// whole ticks (the table's times are all whole).
+// An item with its looks as indices into the look table, its times as
+// whole ticks and its positions as thousandths (the table's times are all
+// whole, its positions all whole thousandths).
 struct ItemRecord {
     int8_t flags;
     uint8_t fromStart;
@@ -27,10 +30,10 @@ struct ItemRecord {
     int16_t settleTime;
     int16_t endTime;
     const char* text;
-    float fromX;
-    float toX;
-    float fromY;
-    float toY;
+    int16_t fromX;
+    int16_t toX;
+    int16_t fromY;
+    int16_t toY;
 };
 
 // Two looks are one when every field has the same bits. (The compiler's
@@ -90,6 +93,18 @@ constexpr int16_t wholeTick(float time) {
     return tick;
 }
 
+// A count of thousandths as the float the tables write: both are the
+// float nearest the same decimal, since the division rounds correctly
+// (and no wider intermediate can land on a halfway point between floats).
+constexpr float fromThousandths(int16_t count) { return static_cast<float>(count) / 1000.0f; }
+
+constexpr int16_t thousandths(float x) {
+    const double scaled = static_cast<double>(x) * 1000.0;
+    const auto count = static_cast<int16_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    if (fromThousandths(count) != x) notRepresentable();
+    return count;
+}
+
 template <size_t Items>
 constexpr std::array<ItemRecord, Items> makeRecords(const std::array<TextItem, Items>& items,
                                                     const LookSet<Items>& set) {
@@ -106,10 +121,10 @@ constexpr std::array<ItemRecord, Items> makeRecords(const std::array<TextItem, I
                                 wholeTick(item.settleTime),
                                 wholeTick(item.endTime),
                                 item.text,
-                                item.fromX,
-                                item.toX,
-                                item.fromY,
-                                item.toY};
+                                thousandths(item.fromX),
+                                thousandths(item.toX),
+                                thousandths(item.fromY),
+                                thousandths(item.toY)};
     }
     return records;
 }
@@ -125,10 +140,10 @@ inline TextItem expand(const ItemRecord& record, const TextState* looks) {
                     looks[record.fromEnd],
                     looks[record.toStart],
                     looks[record.toEnd],
-                    record.fromX,
-                    record.toX,
-                    record.fromY,
-                    record.toY};
+                    fromThousandths(record.fromX),
+                    fromThousandths(record.toX),
+                    fromThousandths(record.fromY),
+                    fromThousandths(record.toY)};
 }
 
 }  // namespace page_records
