@@ -8,6 +8,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "glyphs"))
 
 from check import check_glyph, outline_edges  # noqa: E402
+from glyphset import decode_set  # noqa: E402
+from make_glyphs import CHARSET, DEFAULT_FONT  # noqa: E402
 from simplify import quantise, thin  # noqa: E402
 from triangulate import triangulate  # noqa: E402
 
@@ -57,6 +59,41 @@ class Thinning(unittest.TestCase):
         points, triangles = triangulate(rings)
         check_glyph("x", rings, points, triangles)
 
+
+DATA = os.path.join(os.path.dirname(__file__), "..", "..", "data")
+
+
+class LetterR(unittest.TestCase):
+    """The r of both committed sets: its arm ends well above the baseline,
+    where the n's leg (and the face's own r's) runs down to it, and it
+    spans what the face's r spans, so that lines keep their pen paths."""
+
+    def glyph(self, name, char):
+        with open(os.path.join(DATA, name), "rb") as f:
+            _, _, points, _ = decode_set(f.read())[CHARSET.index(char)]
+        return points
+
+    def test_arm_ends_above_the_baseline_within_the_face_extent(self):
+        for name in ("glyphs.bin", "glyphs-all-pages.bin"):
+            with self.subTest(name):
+                r, n = self.glyph(name, "r"), self.glyph(name, "n")
+                # Right of the stem, the lowest point (y grows downwards).
+                self.assertLess(max(y for x, y in r if x > 28), -25)
+                self.assertGreater(max(y for x, y in n if x > 28), -5)
+                if not os.path.exists(DEFAULT_FONT):
+                    continue
+                # The face's r as the generator makes it without reshaping.
+                import make_glyphs
+                from outline import open_face
+                _, glyph_set, cmap = open_face(DEFAULT_FONT)
+                reshaped = make_glyphs.RESHAPED
+                make_glyphs.RESHAPED = {}
+                try:
+                    face, _ = make_glyphs.make_glyph(glyph_set, cmap, "r")
+                finally:
+                    make_glyphs.RESHAPED = reshaped
+                self.assertEqual((min(x for x, _ in r), max(x for x, _ in r)),
+                                 (min(x for x, _ in face), max(x for x, _ in face)))
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,9 +5,11 @@ For each character of the font's character set, in order: the outline is
 flattened, scaled to the glyph set's byte-sized font units (baseline at
 y = 0, y downwards, capitals about 115 units high), rounded to integer
 points, thinned to at most 127 points, and the filled shape with its holes
-is triangulated. Every glyph is checked (the triangles cover the shape
-exactly, none is degenerate or flipped, the border the font builder finds
-is the outline) and the whole blob is read back before it is written.
+is triangulated. The r is reshaped first, so that its outline reads as r
+and not as n (letter_r.py). Every glyph is checked (the triangles cover
+the shape exactly, none is degenerate or flipped, the border the font
+builder finds is the outline) and the whole blob is read back before it
+is written.
 
     make_glyphs.py [--set default|all-pages] [--font FILE] [--out FILE] [--check]
 
@@ -25,6 +27,7 @@ import sys
 
 from check import check_glyph
 from glyphset import EMPTY_RECORD, decode_set, encode_record, encode_set
+from letter_r import shape_r
 from outline import glyph_contours, open_face
 from simplify import clashes, quantise, thin, untangle
 from triangulate import components, triangulate
@@ -49,6 +52,8 @@ SETS = {
 # characters on screen.
 SCALE_Y = 115.0 / 754.0
 SCALE_X = SCALE_Y * 0.8
+# Letters whose outline is reshaped before it is rounded (see letter_r.py).
+RESHAPED = {"r": shape_r}
 # The rightmost x a glyph may reach; wider glyphs are moved left.
 RIGHT_LIMIT = 125.0
 # How far, in glyph-set units, thinning may move the outline.
@@ -65,6 +70,8 @@ def triangle_budget(rings):
 
 def make_glyph(glyph_set, cmap, char):
     contours = glyph_contours(glyph_set, cmap, char, SCALE_X, SCALE_Y, RIGHT_LIMIT)
+    if char in RESHAPED:
+        contours = RESHAPED[char](contours)
     rings = [quantise(c) for c in contours]
     rings = [r for r in rings if len(r) >= 3]
     rings = untangle(rings)
