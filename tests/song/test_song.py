@@ -216,6 +216,18 @@ def _flat_and_copied(orders, patterns, instruments):
         orders[o] = orders[FIRST_PASS[-4]]
 
 
+def _dull_and_weak(orders, patterns, instruments):
+    # The lead, the keys and the pulse plain sines; the bass neither fades
+    # nor lets go before the beats, so the kick and snare get no room.
+    for index in (5, 6, 8):
+        sample = instruments[index].sample
+        t = np.arange(len(sample.data)) * 2 * np.pi / 32
+        sample.data = [int(v) for v in np.rint(100 * np.sin(t))]
+    for p in range(len(patterns)):
+        _cells(patterns, p, BASS_CH, lambda r, c: (0 if c[0] == 97 else c[0], c[1],
+                                                   0 if c[2] == FADE_OUT else c[2], c[3], c[4]))
+
+
 @unittest.skipUnless(os.environ.get("XMRENDER"), "no xmrender ($XMRENDER)")
 class SoundCheckTest(unittest.TestCase):
     """The generator's sound checks hold each figure: a module that breaks
@@ -235,6 +247,7 @@ class SoundCheckTest(unittest.TestCase):
             (_mono_and_light, ["side over mid", "sub of beats", "end after the whole"]),
             (_flat_and_copied, ["loudness range", "copy an earlier one", "quietest 4",
                                 "loudest 8 bars start"]),
+            (_dull_and_weak, ["2-5 kHz share", "2 kHz octave", "at hits on 1+3"]),
         ]
         for change, messages in cases:
             with self.subTest(change.__name__):
