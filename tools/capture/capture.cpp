@@ -10,27 +10,16 @@
 // --all-pages draws the whole invitation (pages 1 to 5) instead of page 1's run.
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "shell/built_settings.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "tools/capture/capture_common.h"
 #include "tools/capture/capture_runs.h"
 #include "tools/capture/frame_folder.h"
 #include "tools/capture/intro_frames.h"
 #include "tools/common/pending_file.h"
 #include "tools/common/png_file.h"
-
-int captureFails(const std::string& message) {
-    std::fprintf(stderr, "invtro-capture: %s\n", message.c_str());
-    return 1;
-}
-
-int32_t captureJobs(const CaptureOptions& options) {
-    if (options.jobs > 0) return options.jobs;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, maxJobs));
-}
 
 int captureStills(const CaptureOptions& options) {
     std::string reason;

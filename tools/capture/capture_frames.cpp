@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tools/capture/capture_common.h"
 #include "tools/capture/capture_runs.h"
 #include "tools/capture/frame_folder.h"
 #include "tools/capture/intro_frames.h"

@@ -9,8 +9,3 @@ int captureStills(const CaptureOptions& options);
 int captureVideo(const CaptureOptions& options);
 // The whole run as DIR/frame-NNNNN.png and DIR/soundtrack.wav.
 int captureFrames(const CaptureOptions& options);
-
-// Render processes for a capture: as asked, else one per core.
-int32_t captureJobs(const CaptureOptions& options);
-// Prints "invtro-capture: message" and returns 1.
-int captureFails(const std::string& message);

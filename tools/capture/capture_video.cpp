@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tools/capture/capture_common.h"
 #include "tools/capture/capture_runs.h"
 #include "tools/capture/ffmpeg_arguments.h"
 #include "tools/capture/ffmpeg_encoder.h"
