@@ -13,7 +13,7 @@
 #include "tools/capture/frame_folder.h"
 #include "tools/capture/intro_frames.h"
 #include "tools/capture/pipe_io.h"
-#include "tools/capture/progress.h"
+#include "tools/capture/frame_progress.h"
 #include "tools/capture/render_workers.h"
 #include "tools/capture/soundtrack.h"
 #include "tools/common/pending_file.h"
@@ -23,7 +23,7 @@ namespace {
 
 // Waits for every frame's notice, in order; false when a worker stopped
 // (its pipe ended: workers.ended says which) or a read failed.
-bool awaitFrames(RenderWorkers& workers, int32_t frameCount, Progress& progress) {
+bool awaitFrames(RenderWorkers& workers, int32_t frameCount, FrameProgress& progress) {
     for (int32_t frame = 0; frame < frameCount; ++frame) {
         uint8_t done;
         if (!readAll(framePipe(workers, frame), &done, 1)) {
@@ -37,8 +37,8 @@ bool awaitFrames(RenderWorkers& workers, int32_t frameCount, Progress& progress)
 
 // Renders the frames and mixes the soundtrack side by side, the soundtrack
 // left pending; false with the reason ("" when a worker told it).
-bool renderRun(const CaptureOptions& options, int32_t frameCount, WavFile& wav, Progress& progress,
-               std::string& reason) {
+bool renderRun(const CaptureOptions& options, int32_t frameCount, WavFile& wav,
+               FrameProgress& progress, std::string& reason) {
     const WorkerPlan plan{captureJobs(options), options.fps, frameCount, true, options.output};
     RenderWorkers workers;
     if (!startRenderWorkers(plan, workers, reason)) return false;
@@ -57,7 +57,7 @@ bool renderRun(const CaptureOptions& options, int32_t frameCount, WavFile& wav, 
 }  // namespace
 
 int captureFrames(const CaptureOptions& options) {
-    Progress progress;
+    FrameProgress progress;
     const int32_t frameCount = captureFrameCount(options.fps);
     std::string reason;
     switch (prepareFrameFolder(options.output, reason)) {

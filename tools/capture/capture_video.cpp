@@ -17,7 +17,7 @@
 #include "tools/capture/ffmpeg_encoder.h"
 #include "tools/capture/intro_frames.h"
 #include "tools/capture/pipe_io.h"
-#include "tools/capture/progress.h"
+#include "tools/capture/frame_progress.h"
 #include "tools/capture/render_workers.h"
 #include "tools/capture/scratch_dir.h"
 #include "tools/capture/soundtrack.h"
@@ -61,7 +61,7 @@ int32_t captureEncoders(const CaptureOptions& options) {
     return std::clamp(cores / coresPerEncoder, 1, maxEncoders);
 }
 
-void frameDone(VideoRun& run, Progress& progress) {
+void frameDone(VideoRun& run, FrameProgress& progress) {
     const std::lock_guard<std::mutex> hold(run.progressLock);
     progressUpdate(progress, ++run.framesDone);
 }
@@ -69,7 +69,7 @@ void frameDone(VideoRun& run, Progress& progress) {
 // Sends a segment's pictures to its ffmpeg in order; false when a worker or
 // ffmpeg stopped taking part (ffmpegGone set for the latter) or another
 // segment failed.
-bool sendPictures(VideoRun& run, SegmentRun& segment, Progress& progress) {
+bool sendPictures(VideoRun& run, SegmentRun& segment, FrameProgress& progress) {
     for (int32_t frame = segment.frames.firstFrame; frame < segment.frames.endFrame; ++frame) {
         if (run.stop) {
             segment.stopped = true;
@@ -88,7 +88,7 @@ bool sendPictures(VideoRun& run, SegmentRun& segment, Progress& progress) {
 
 // Sends the pictures, then waits for the segment's workers and its ffmpeg;
 // false with the segment's reason when any of them failed.
-bool encodeSegment(VideoRun& run, SegmentRun& segment, Progress& progress) {
+bool encodeSegment(VideoRun& run, SegmentRun& segment, FrameProgress& progress) {
     const bool picturesOk = sendPictures(run, segment, progress);
     if (!picturesOk) run.stop = true;
     if (!picturesOk && !segment.ffmpegGone) killFfmpeg(segment.encoder.pid);
@@ -135,7 +135,7 @@ bool encodeSound(VideoRun& run, std::string& reason) {
 
 // Runs every segment's encoding and the soundtrack's side by side; the
 // reason is the first segment's that failed, else the soundtrack's.
-bool encodeAll(VideoRun& run, Progress& progress) {
+bool encodeAll(VideoRun& run, FrameProgress& progress) {
     std::string soundReason;
     bool soundOk = false;
     std::thread sound([&]() { soundOk = encodeSound(run, soundReason); });
@@ -236,7 +236,7 @@ bool join(VideoRun& run, int32_t fps) {
 }
 
 // Everything after the pending output is in place; false with the reason.
-bool captureInto(VideoRun& run, const CaptureOptions& options, Progress& progress,
+bool captureInto(VideoRun& run, const CaptureOptions& options, FrameProgress& progress,
                  int32_t frameCount) {
     if (!scratchCreate(run.scratch, run.reason)) return false;
     const bool ok = startAll(run, options, frameCount) && encodeAll(run, progress) &&
@@ -256,7 +256,7 @@ int captureVideo(const CaptureOptions& options) {
             "ffmpeg is not on PATH; install it (Debian: apt-get install ffmpeg), or write PNG "
             "frames and a WAV with --frames DIR and encode them yourself");
     }
-    Progress progress;
+    FrameProgress progress;
     const int32_t frameCount = captureFrameCount(options.fps);
     if (!pendingCreate(run.file, options.output, run.reason)) return captureFails(run.reason);
     removeOnInterrupt(run.file, -1);

@@ -184,37 +184,39 @@ bool errorsOnTerminal() {
 #endif
 }
 
-struct Progress {
+// The render's bar on a terminal: the share of the song played, in tenths
+// of a percent, and the minutes and seconds of sound written.
+struct RenderBar {
     bool enabled = false;
-    int32_t shown = -1;
+    int32_t shown = -1;  // the tenths last drawn
 };
 
-void showProgress(Progress& progress, double fraction, double seconds) {
-    if (!progress.enabled) {
+void showBar(RenderBar& bar, double fraction, double seconds) {
+    if (!bar.enabled) {
         return;
     }
     int32_t permille = static_cast<int32_t>(fraction * 1000);
     if (permille > 1000) {
         permille = 1000;
     }
-    if (permille == progress.shown) {
+    if (permille == bar.shown) {
         return;
     }
-    progress.shown = permille;
+    bar.shown = permille;
     constexpr int32_t width = 40;
-    char bar[width + 1];
+    char cells[width + 1];
     int32_t filled = permille * width / 1000;
     for (int32_t i = 0; i < width; ++i) {
-        bar[i] = i < filled ? '#' : '.';
+        cells[i] = i < filled ? '#' : '.';
     }
-    bar[width] = '\0';
-    std::fprintf(stderr, "\r[%s] %3d%% %02d:%02d", bar, permille / 10,
+    cells[width] = '\0';
+    std::fprintf(stderr, "\r[%s] %3d%% %02d:%02d", cells, permille / 10,
                  static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60);
     std::fflush(stderr);
 }
 
-void endProgress(Progress& progress) {
-    if (progress.enabled && progress.shown >= 0) {
+void endBar(RenderBar& bar) {
+    if (bar.enabled && bar.shown >= 0) {
         std::fprintf(stderr, "\r%*s\r", 60, "");
     }
 }
@@ -306,8 +308,8 @@ uint64_t renderSong(Song& song, const Options& options, WavFile& wav) {
     bool onceThrough = options.seconds == 0;
     double limitSeconds = onceThrough ? maxOnceThroughSeconds : options.seconds;
     Render render{wav, onceThrough, static_cast<uint64_t>(limitSeconds * options.rate)};
-    Progress progress;
-    progress.enabled = errorsOnTerminal();
+    RenderBar bar;
+    bar.enabled = errorsOnTerminal();
 
     // The start of playback pre-mixes the whole ring, as the intro does;
     // its blocks are the first two seconds of the file.
@@ -324,9 +326,9 @@ uint64_t renderSong(Song& song, const Options& options, WavFile& wav) {
         render.writeBlock(ring, block);
         double fraction = onceThrough ? static_cast<double>(watch.visitedCount) / song.songLength
                                       : static_cast<double>(render.written) / render.limit;
-        showProgress(progress, fraction, static_cast<double>(render.written) / options.rate);
+        showBar(bar, fraction, static_cast<double>(render.written) / options.rate);
     }
-    endProgress(progress);
+    endBar(bar);
     playbackRelease();
     playbackReleasePcm();
     return render.written;

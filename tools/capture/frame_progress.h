@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-struct Progress {
+struct FrameProgress {
     bool terminal = false;
     int32_t total = 0;
     std::chrono::steady_clock::time_point start;
@@ -15,9 +15,9 @@ struct Progress {
     bool drawn = false;
 };
 
-void progressStart(Progress& progress, int32_t total);
-void progressUpdate(Progress& progress, int32_t done);
+void progressStart(FrameProgress& progress, int32_t total);
+void progressUpdate(FrameProgress& progress, int32_t done);
 // Seconds since the start.
-double progressSeconds(const Progress& progress);
+double progressSeconds(const FrameProgress& progress);
 // Clears the bar; with a summary, prints it as the last line.
-void progressEnd(Progress& progress, const std::string& summary);
+void progressEnd(FrameProgress& progress, const std::string& summary);

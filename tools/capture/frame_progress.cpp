@@ -1,4 +1,4 @@
-#include "tools/capture/progress.h"
+#include "tools/capture/frame_progress.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,7 +11,7 @@ constexpr int32_t barWidth = 30;
 
 }  // namespace
 
-void progressStart(Progress& progress, int32_t total) {
+void progressStart(FrameProgress& progress, int32_t total) {
     progress.terminal = isatty(STDERR_FILENO) != 0;
     progress.total = total;
     progress.start = Clock::now();
@@ -19,11 +19,11 @@ void progressStart(Progress& progress, int32_t total) {
     progress.drawn = false;
 }
 
-double progressSeconds(const Progress& progress) {
+double progressSeconds(const FrameProgress& progress) {
     return std::chrono::duration<double>(Clock::now() - progress.start).count();
 }
 
-void progressUpdate(Progress& progress, int32_t done) {
+void progressUpdate(FrameProgress& progress, int32_t done) {
     if (!progress.terminal) return;
     const Clock::time_point now = Clock::now();
     if (done < progress.total && now - progress.shown < std::chrono::milliseconds(100)) return;
@@ -41,7 +41,7 @@ void progressUpdate(Progress& progress, int32_t done) {
     progress.drawn = true;
 }
 
-void progressEnd(Progress& progress, const std::string& summary) {
+void progressEnd(FrameProgress& progress, const std::string& summary) {
     if (progress.drawn) std::fprintf(stderr, "\r%*s\r", 72, "");
     progress.drawn = false;
     if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
