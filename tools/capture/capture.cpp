@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     settings.language = options.language;
     settings.antialias = options.antialias;
     settings.allPages = options.allPages;
+    checkCaptureTicks(options);
     switch (options.mode) {
         case CaptureMode::video:
             return captureVideo(options);

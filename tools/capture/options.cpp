@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "data/invitation_length.h"
 #include "shell/intro.h"
 
 const char captureUsage[] =
@@ -52,17 +51,6 @@ std::vector<int32_t> parseTicks(std::string_view list) {
         list.remove_prefix(comma + 1);
     }
     return ticks;
-}
-
-// Every tick lies within the run chosen (page 1's, or the whole invitation).
-void checkTicks(const CaptureOptions& options) {
-    const int32_t limit = options.allPages != 0 ? invitationTicks : runTickLimit;
-    for (int32_t tick : options.ticks) {
-        if (tick < 0 || tick >= limit) {
-            badArguments("tick " + std::to_string(tick) + " is outside the run's ticks 0.." +
-                         std::to_string(limit - 1));
-        }
-    }
 }
 
 int32_t parseRange(std::string_view option, std::string_view value, int32_t low, int32_t high) {
@@ -145,5 +133,14 @@ void parseCaptureArguments(int argc, char** argv, CaptureOptions& options) {
         badArguments("--fps and --jobs go with --video or --frames");
     if (options.mode != CaptureMode::video && seen.encoders)
         badArguments("--encoders goes with --video only");
-    checkTicks(options);
+}
+
+void checkCaptureTicks(const CaptureOptions& options) {
+    const int32_t limit = runLength();
+    for (int32_t tick : options.ticks) {
+        if (tick < 0 || tick >= limit) {
+            badArguments("tick " + std::to_string(tick) + " is outside the run's ticks 0.." +
+                         std::to_string(limit - 1));
+        }
+    }
 }

@@ -33,3 +33,6 @@ extern const char captureUsage[];
 // language and antialias (the run is page 1's unless --all-pages). Bad arguments end the process
 // with a one-line message and status 2; --help prints the usage and ends it with 0.
 void parseCaptureArguments(int argc, char** argv, CaptureOptions& options);
+// Ends the process as a bad argument does when a tick of --ticks lies
+// outside the run chosen (runLength(), with the settings in place).
+void checkCaptureTicks(const CaptureOptions& options);
