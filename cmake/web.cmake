@@ -1,4 +1,4 @@
-# The browser build (emcmake, tools/build_web.sh): the intro as a page on
+# The browser build (emcmake, scripts/build_web.sh): the intro as a page on
 # WebGL and Web Audio (platform/web/) and xmrender as a node program. The
 # tests, the capture tool and the benchmarks need Linux and are not built;
 # the Linux build's tests of label web run these.

@@ -1,5 +1,5 @@
 // The content compiled into the intro. Each blob comes from a generator
-// under tools/ and is committed under data/.
+// under generators/ and is committed under data/.
 #pragma once
 
 // The song: a 32-bit little-endian size word, then the XM module.

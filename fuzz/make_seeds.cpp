@@ -3,7 +3,7 @@
 // effects on both columns), scene streams with what the embedded one lacks
 // (a light, a blank map, an instance, texture coordinates), short PCX images
 // with runs, and a two-triangle glyph set. The embedded data files are seeds
-// of their own; tools/fuzz.sh adds them.
+// of their own; scripts/fuzz.sh adds them.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 #include "fuzz/xm_rate.h"
 #include "tools/common/pending_file.h"
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 namespace fs = std::filesystem;
 

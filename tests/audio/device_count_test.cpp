@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "tests/audio/scripted_device.h"
+#include "tests/support/scripted_device.h"
 #include "tests/replay/player.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "audio/stream.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "replay/loader.h"
-#include "tests/audio/scripted_device.h"
+#include "tests/support/scripted_device.h"
 #include "tests/replay/player.h"
 
 namespace {

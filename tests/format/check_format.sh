@@ -6,7 +6,7 @@
 set -euo pipefail
 source_dir=$1 clang_format=$2 git=$3
 if [ -z "$clang_format" ] || [ "${clang_format%-NOTFOUND}" != "$clang_format" ]; then
-    echo "SKIP: no clang-format (tools/setup.sh installs it)"
+    echo "SKIP: no clang-format (scripts/setup.sh installs it)"
     exit 77
 fi
 if [ -z "$git" ] || [ "${git%-NOTFOUND}" != "$git" ] ||

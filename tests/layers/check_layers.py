@@ -111,7 +111,7 @@ def unscanned_files(root, folders):
 def source_files(root, folders):
     for folder in folders:
         for top, dirs, files in os.walk(os.path.join(root, folder)):
-            # npm's packages for the web tests (tools/web/) are not ours.
+            # npm's packages for the web tests (tests/support/) are not ours.
             dirs[:] = sorted(d for d in dirs if d != "node_modules")
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):

@@ -8,7 +8,7 @@
 #include "data/embedded.h"
 #include "replay/loader.h"
 #include "replay/song.h"
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 namespace {
 

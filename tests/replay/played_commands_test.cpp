@@ -70,7 +70,7 @@ TEST(PlayedCommands, WhatTheListLeavesOutChangesNothing) {
 // use and the volume bytes it may use.
 std::vector<std::set<int>> generatorLists() {
     std::string command = std::string("cd '") + SOURCE_DIR +
-                          "/tools/song' && '" SYSTEM_PYTHON
+                          "/generators/song' && '" SYSTEM_PYTHON
                           "' -c 'import make_song as m; "
                           "print(*sorted(m.PLAYED_EFFECTS)); "
                           "print(*[v for v in range(1, 256) if m.played_volume_byte(v)])' 2>&1";
@@ -113,7 +113,8 @@ TEST(PlayedCommands, TheSongGeneratorUsesTheSameList) {
         }
     }
     std::vector<std::set<int>> lists = generatorLists();
-    ASSERT_EQ(lists.size(), 2u) << "tools/song/make_song.py: PLAYED_EFFECTS, played_volume_byte";
+    ASSERT_EQ(lists.size(), 2u)
+        << "generators/song/make_song.py: PLAYED_EFFECTS, played_volume_byte";
     EXPECT_EQ(lists[0], effects);
     EXPECT_EQ(lists[1], volumes);
 }

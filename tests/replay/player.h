@@ -13,7 +13,7 @@
 #include "replay/loader.h"
 #include "replay/reset.h"
 #include "replay/row.h"
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 namespace fixture {
 

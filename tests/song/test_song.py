@@ -16,7 +16,7 @@ import numpy as np
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SONG = os.path.join(ROOT, "data", "song.xm")
-GENERATOR = os.path.join(ROOT, "tools", "song", "make_song.py")
+GENERATOR = os.path.join(ROOT, "generators", "song", "make_song.py")
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(GENERATOR))

@@ -5,7 +5,7 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "glyphs"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "generators", "glyphs"))
 
 from check import check_glyph, outline_edges  # noqa: E402
 from glyphset import decode_set  # noqa: E402

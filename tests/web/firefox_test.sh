@@ -11,12 +11,12 @@ set -uo pipefail
 node=$1 site=$2 capture=$3 xmrender=$4
 here=$(dirname "$0")
 skip() { echo "SKIP: $*"; exit 77; }
-[ -x /usr/bin/firefox-esr ] || skip "no Firefox ESR (tools/setup.sh installs firefox-esr)"
+[ -x /usr/bin/firefox-esr ] || skip "no Firefox ESR (scripts/setup.sh installs firefox-esr)"
 for tool in Xvfb pulseaudio; do
-    command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+    command -v $tool >/dev/null || skip "no $tool (scripts/setup.sh installs it)"
 done
-(cd "$here/../../tools/web" && "$node" -e "require.resolve('puppeteer-core')" 2>/dev/null) ||
-    skip "no puppeteer-core in tools/web/node_modules (tools/setup.sh installs it)"
+(cd "$here/../support" && "$node" -e "require.resolve('puppeteer-core')" 2>/dev/null) ||
+    skip "no puppeteer-core in tests/support/node_modules (scripts/setup.sh installs it)"
 work=$(mktemp -d)
 xvfb=""
 pulse=""

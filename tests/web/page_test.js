@@ -32,7 +32,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const harness = require('../../tools/web/harness.js');
+const harness = require('../support/harness.js');
 
 const [mode, siteDir, workDir, wavPath] = process.argv.slice(2);
 const ringFrames = 88400;

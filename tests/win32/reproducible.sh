@@ -9,7 +9,7 @@ source=$(cd "$1" && pwd) || exit 1
 win=$2 linux=$(cd "$3" && pwd) work=$4 name=$5
 fail() { echo "FAIL: $*"; exit 1; }
 command -v i686-w64-mingw32-g++-win32 >/dev/null ||
-    { echo "SKIP: no i686-w64-mingw32-g++-win32 (tools/setup.sh installs it)"; exit 77; }
+    { echo "SKIP: no i686-w64-mingw32-g++-win32 (scripts/setup.sh installs it)"; exit 77; }
 
 cmake --build "$win" --target release-zip >"$work.log" 2>&1 ||
     fail "the release zip of $win failed (see $work.log)"

@@ -7,7 +7,7 @@
 set -uo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 command -v i686-w64-mingw32-windres >/dev/null ||
-    { echo "SKIP: no i686-w64-mingw32-windres (tools/setup.sh installs it)"; exit 77; }
+    { echo "SKIP: no i686-w64-mingw32-windres (scripts/setup.sh installs it)"; exit 77; }
 # Windows refuses to start a program whose manifest is not well-formed XML.
 manifest=$1
 shift

@@ -9,7 +9,7 @@ source=$(cd "$1" && pwd) || exit 1
 work=$2
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in i686-w64-mingw32-g++-win32 i686-w64-mingw32-objdump; do
-    command -v $tool >/dev/null || { echo "SKIP: no $tool (tools/setup.sh installs it)"; exit 77; }
+    command -v $tool >/dev/null || { echo "SKIP: no $tool (scripts/setup.sh installs it)"; exit 77; }
 done
 
 rm -rf "$work"

@@ -40,7 +40,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 for tool in wine wineserver wineboot Xvfb xdotool; do
-    command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+    command -v $tool >/dev/null || skip "no $tool (scripts/setup.sh installs it)"
 done
 [ -f "$win/variants/invtro-windowed-silent.exe" ] || fail "no Windows build in $win"
 
@@ -218,7 +218,7 @@ escape | close)
     [ $((end - start)) -lt 10 ] || fail "$keys did not end the run at once"
     ;;
 full-screen)
-    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    command -v import >/dev/null || skip "no ImageMagick import (scripts/setup.sh installs it)"
     # A screen whose only mode is 640x480 takes the mode.
     start_xvfb 640x480
     start_wine
@@ -250,7 +250,7 @@ full-screen)
     [ "$status" -eq 255 ] || fail "exit status $status, expected 255"
     ;;
 focus)
-    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    command -v import >/dev/null || skip "no ImageMagick import (scripts/setup.sh installs it)"
     start_xvfb 1024x768
     start_wine
     # Wine's virtual desktop has the modes of a real screen: the desktop's
@@ -282,7 +282,7 @@ focus)
     ;;
 picture)
     [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
-    command -v import >/dev/null || skip "no ImageMagick import (tools/setup.sh installs it)"
+    command -v import >/dev/null || skip "no ImageMagick import (scripts/setup.sh installs it)"
     start_xvfb
     start_wine
     window_shot "$win/variants/invtro-windowed-silent.exe" 1000 2000 80
@@ -292,7 +292,7 @@ picture)
 invitation-*)
     [ -x "$linux/invtro-capture" ] || skip "no invtro-capture in $linux (it needs OSMesa and libpng)"
     for tool in import pulseaudio; do
-        command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+        command -v $tool >/dev/null || skip "no $tool (scripts/setup.sh installs it)"
     done
     code=${mode#invitation-}
     case $code in en) language=0 ;; es) language=1 ;; ca) language=2 ;; *) fail "no language $code" ;; esac
@@ -315,7 +315,7 @@ invitation-*)
     ;;
 sound)
     for tool in pulseaudio parec; do
-        command -v $tool >/dev/null || skip "no $tool (tools/setup.sh installs it)"
+        command -v $tool >/dev/null || skip "no $tool (scripts/setup.sh installs it)"
     done
     start_xvfb
     start_pulse

@@ -25,7 +25,7 @@
 #include "replay/memfile.h"
 #include "replay/effects.h"
 #include "replay/reset.h"
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -30,4 +30,4 @@ $sudo apt-get install -y --no-install-recommends "${packages[@]}"
 if ! command -v npm >/dev/null; then
     $sudo apt-get install -y --no-install-recommends nodejs npm
 fi
-(cd "$(dirname "$0")/web" && npm ci --no-audit --no-fund)
+(cd "$(dirname "$0")/../tests/support" && npm ci --no-audit --no-fund)

@@ -52,20 +52,20 @@ function serve(site) {
 // Why the browser tests cannot run here, or null.
 function missing() {
   if (engine === 'firefox') {
-    if (!fs.existsSync(firefoxPath)) return `no Firefox ESR at ${firefoxPath} (tools/setup.sh installs it)`;
+    if (!fs.existsSync(firefoxPath)) return `no Firefox ESR at ${firefoxPath} (scripts/setup.sh installs it)`;
     if (!process.env.DISPLAY) return 'no X display for Firefox (DISPLAY is not set)';
     try {
       require.resolve('puppeteer-core');
     } catch (e) {
-      return 'no puppeteer-core in tools/web/node_modules (tools/setup.sh installs it)';
+      return 'no puppeteer-core in tests/support/node_modules (scripts/setup.sh installs it)';
     }
     return null;
   }
-  if (!fs.existsSync(chromiumPath)) return `no Chromium at ${chromiumPath} (tools/setup.sh installs it)`;
+  if (!fs.existsSync(chromiumPath)) return `no Chromium at ${chromiumPath} (scripts/setup.sh installs it)`;
   try {
     require.resolve('playwright-core');
   } catch (e) {
-    return 'no playwright-core in tools/web/node_modules (tools/setup.sh installs it)';
+    return 'no playwright-core in tests/support/node_modules (scripts/setup.sh installs it)';
   }
   return null;
 }

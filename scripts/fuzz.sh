@@ -5,7 +5,7 @@
 # input that runs longer than PER_INPUT seconds (default 10), or sanitizer
 # report; the input that failed is kept under build-fuzz/fuzz/findings/NAME/.
 #
-# usage: tools/fuzz.sh [SECONDS [NAME...]]     NAME: xm pcx scene glyph_set
+# usage: scripts/fuzz.sh [SECONDS [NAME...]]     NAME: xm pcx scene glyph_set
 #
 # The corpus each run grows stays in build-fuzz/fuzz/corpus/NAME, so later
 # runs go on from it. Real songs join the XM seeds from INVTRO_XM_CORPUS
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 runtime=$(clang++ -print-runtime-dir 2>/dev/null || true)
 if [ -z "$runtime" ] || ! ls "$runtime"/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
-    echo "fuzz: no clang++ with its libFuzzer runtime (tools/setup.sh installs them); skipped" >&2
+    echo "fuzz: no clang++ with its libFuzzer runtime (scripts/setup.sh installs them); skipped" >&2
     exit 0
 fi
 

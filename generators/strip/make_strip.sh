@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes docs/strip.png, the strip of frames at the top of the README: five
 # ticks of the intro captured offscreen, scaled to 192x144 and set side by side.
-#   tools/capture/make_strip.sh [BUILD_DIR]
+#   generators/strip/make_strip.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-web}
 jobs=${JOBS:-$(nproc)}
 if ! command -v emcmake >/dev/null; then
-    echo "build_web.sh: emscripten is missing; run tools/setup.sh (it installs Debian's emscripten)" >&2
+    echo "build_web.sh: emscripten is missing; run scripts/setup.sh (it installs Debian's emscripten)" >&2
     exit 1
 fi
 # emscripten's optimising link runs node tools that live in Debian's node path.

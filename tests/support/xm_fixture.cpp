@@ -1,4 +1,4 @@
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 #include <cstring>
 

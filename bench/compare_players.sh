@@ -10,9 +10,9 @@
 # The corpus is the folder INVTRO_XM_CORPUS names (from the environment, or
 # else from BUILD_DIR's CMake cache); without one only the embedded song runs.
 #
-# usage: tools/bench/compare_players.sh [BUILD_DIR] [REPEATS]
+# usage: bench/compare_players.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 repeats="${2:-5}"
 corpus="${INVTRO_XM_CORPUS-$(sed -n 's/^INVTRO_XM_CORPUS:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null)}"

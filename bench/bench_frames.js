@@ -2,11 +2,11 @@
 // between two buffer swaps (the page's frame rate) and the time the intro's
 // own frame takes from the animation frame to its swap. Prints figures; it
 // passes or fails nothing.
-// Usage: node tools/web/bench_frames.js [SITE_DIR]   (default build-web/site)
+// Usage: node bench/bench_frames.js [SITE_DIR]   (default build-web/site)
 'use strict';
 const os = require('os');
 const path = require('path');
-const harness = require('./harness.js');
+const harness = require('../tests/support/harness.js');
 
 function figures(name, times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -20,7 +20,7 @@ function figures(name, times) {
 async function main() {
   const why = harness.missing();
   if (why) throw new Error(why);
-  const site = process.argv[2] || path.join(__dirname, '..', '..', 'build-web', 'site');
+  const site = process.argv[2] || path.join(__dirname, '..', 'build-web', 'site');
   const server = await harness.serve(site);
   const browser = await harness.launch();
   try {

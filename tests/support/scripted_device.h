@@ -16,7 +16,7 @@
 #include "audio/stream.h"
 #include "platform/offscreen/offscreen_control.h"
 #include "replay/loader.h"
-#include "tools/common/xm_fixture.h"
+#include "tests/support/xm_fixture.h"
 
 namespace scripted {
 

@@ -10,9 +10,9 @@
 # over each ffmpeg's, and the medians; the targets
 # are 10x real time and at most half the time of one ffmpeg given the drawn
 # pictures.
-#   tools/capture/time_capture.sh [BUILD_DIR] [RUNS] [-- extra invtro-capture arguments]
+#   bench/time_capture.sh [BUILD_DIR] [RUNS] [-- extra invtro-capture arguments]
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 build=build
 runs=3
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then build=$1; shift; fi

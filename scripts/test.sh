@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
 # The builds are CMakePresets.json's: default (with the Windows and web
-# builds beside it), asan, tsan, and fuzz (tools/fuzz.sh).
+# builds beside it), asan, tsan, and fuzz (scripts/fuzz.sh).
 run() {
     local preset=$1; shift
     cmake --preset "$preset" >/dev/null
@@ -23,7 +23,7 @@ run asan ${CTEST_ARGS:-}
 if [ -z "${INVTRO_SKIP_TSAN:-}" ]; then
     run tsan
 fi
-# Each fuzz target for a minute (tools/fuzz.sh); any finding fails the run.
+# Each fuzz target for a minute (scripts/fuzz.sh); any finding fails the run.
 if [ -z "${INVTRO_SKIP_FUZZ:-}" ]; then
-    bash tools/fuzz.sh "${INVTRO_FUZZ_SECONDS:-60}"
+    bash scripts/fuzz.sh "${INVTRO_FUZZ_SECONDS:-60}"
 fi
