@@ -23,11 +23,14 @@ function(invtro_sanitizer_defaults target)
 endfunction()
 
 # invtro_add_intro(<name> [FULLSCREEN 0|1] [SOUND 0|1] [ANTIALIAS 0|1]
-#                  [LOOP 0|1] [LANGUAGE n] [ALL_PAGES 0|1] [BACKEND <platform library>])
+#                  [LOOP 0|1] [LANGUAGE n] [ALL_PAGES 0|1] [BACKEND <platform library>]
+#                  [OFFSCREEN])
 # An intro executable with its settings compiled in. Without arguments the
 # settings are the cache options' and the backend is the system's own.
+# OFFSCREEN draws on Mesa's offscreen context instead of a window: the
+# offscreen backend with OSMesa's GL.
 function(invtro_add_intro name)
-  cmake_parse_arguments(I "" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE;ALL_PAGES;BACKEND" "" ${ARGN})
+  cmake_parse_arguments(I "OFFSCREEN" "FULLSCREEN;SOUND;ANTIALIAS;LOOP;LANGUAGE;ALL_PAGES;BACKEND" "" ${ARGN})
   foreach(s FULLSCREEN SOUND ANTIALIAS LOOP ALL_PAGES)
     if(NOT DEFINED I_${s})
       if(INVTRO_${s})
@@ -49,7 +52,9 @@ function(invtro_add_intro name)
   if(I_ALL_PAGES)
     target_link_libraries(${name} PRIVATE invtro_invitation_pages invtro_data_all_pages)
   endif()
-  if(I_BACKEND)
+  if(I_OFFSCREEN)
+    target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_offscreen)
+  elseif(I_BACKEND)
     target_link_libraries(${name} PRIVATE invtro_shell ${I_BACKEND})
   elseif(WIN32)
     # A GUI executable with its icon, manifest and version as resources.
@@ -62,6 +67,10 @@ function(invtro_add_intro name)
   else()
     target_link_libraries(${name} PRIVATE invtro_shell invtro_platform_sdl2)
   endif()
-  invtro_link_window_gl(${name})
+  if(I_OFFSCREEN)
+    invtro_link_offscreen_gl(${name})
+  else()
+    invtro_link_window_gl(${name})
+  endif()
   invtro_sanitizer_defaults(${name})
 endfunction()
