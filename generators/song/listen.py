@@ -87,7 +87,7 @@ def solo(raw, part):
 
 # Measures.
 
-def _band(x, low, high):
+def band_pass(x, low, high):
     """A mono or stereo signal with only low <= f < high left."""
     spectrum = np.fft.rfft(x, axis=0)
     freqs = np.fft.rfftfreq(len(x), 1 / RATE)
@@ -145,13 +145,13 @@ def loudness_per_second(x):
             for s in range(0, len(y) - RATE + 1, RATE)]
 
 
-def _span_power(y, start, end):
+def span_power(y, start, end):
     return float(np.sum(np.mean(y[start:end] ** 2, axis=0)))
 
 
 def bars_loudness(y, bars):
     """Loudness of some bars together, from the K-weighted signal y."""
-    return lufs(np.mean([_span_power(y, b * BAR, (b + 1) * BAR) for b in bars]))
+    return lufs(np.mean([span_power(y, b * BAR, (b + 1) * BAR) for b in bars]))
 
 
 def band_share_db(x, low, high):
@@ -171,7 +171,7 @@ def click_count(x):
     # does not wrap the render's end round to its start.
     length = 1 << (len(x) + RATE // 10 - 1).bit_length()
     mono = np.concatenate((x.mean(axis=1), np.zeros(length - len(x))))
-    high = _band(mono, CLICK_BAND, RATE)[:len(x)]
+    high = band_pass(mono, CLICK_BAND, RATE)[:len(x)]
     size = int(0.005 * RATE)
     frames = high[:len(high) // size * size].reshape(-1, size)
     return int(np.count_nonzero(np.max(np.abs(frames), axis=1) > 10 ** (CLICK_LEVEL / 20)))
@@ -180,7 +180,7 @@ def click_count(x):
 def sub_beats(x):
     """Per climax bar, how far the sub (below 70 Hz) on beats 2 and 4 lies
     under beats 1 and 3 (dB); the worst bar."""
-    sub = _band(x.mean(axis=1), 0, 70)
+    sub = band_pass(x.mean(axis=1), 0, 70)
     gaps = []
     for b in CLIMAX:
         beats = [float(np.mean(sub[b * BAR + i * BEAT:b * BAR + (i + 1) * BEAT] ** 2))
@@ -193,8 +193,8 @@ def drop_figures(x):
     y = k_weighted(x)
     drop = bars_loudness(y, [DROP_BAR])
     run_up = bars_loudness(y, list(BUILD) + list(RUN_UP))
-    first = lufs(_span_power(y, DROP_BAR * BAR, DROP_BAR * BAR + BEAT))
-    last = lufs(_span_power(y, DROP_BAR * BAR - BEAT, DROP_BAR * BAR))
+    first = lufs(span_power(y, DROP_BAR * BAR, DROP_BAR * BAR + BEAT))
+    last = lufs(span_power(y, DROP_BAR * BAR - BEAT, DROP_BAR * BAR))
     return dict(drop_over_run_up=drop - run_up, drop_first_beat=first - last,
                 opening_under_climax=bars_loudness(y, CLIMAX) - bars_loudness(y, OPENING),
                 climax_over_build=bars_loudness(y, CLIMAX) - bars_loudness(y, BUILD),
@@ -296,10 +296,11 @@ def intro_figures(xmrender, raw):
     return out
 
 
-def figure_problems(figures):
-    """The figures outside their limits, one line each."""
+def figure_problems(figures, limits=None):
+    """The figures outside their limits (the intro's, unless others are
+    given), one line each."""
     problems = []
-    for name, (what, low, high) in LIMITS.items():
+    for name, (what, low, high) in (LIMITS if limits is None else limits).items():
         value = figures[name]
         if not low <= value <= high:
             problems.append(f"{what}: {value:.2f}, outside {low:g}..{high:g}")

@@ -54,7 +54,7 @@ def hits(song, channel, instruments, note=None):
 
 def bar_powers(y):
     """K-weighted power of each whole bar (y already weighted)."""
-    return np.array([listen._span_power(y, b * BAR, (b + 1) * BAR) for b in range(len(y) // BAR)])
+    return np.array([listen.span_power(y, b * BAR, (b + 1) * BAR) for b in range(len(y) // BAR)])
 
 
 def _window_db(powers, start, length):
@@ -120,7 +120,7 @@ def crash_loops(x, song):
         start, end = row * ROW_FRAMES + RATE // 4, row * ROW_FRAMES + RATE
         if end > len(mono):
             continue
-        s = listen._band(mono[start:end], 5000, RATE)
+        s = listen.band_pass(mono[start:end], 5000, RATE)
         values = normalised_autocorrelation(s, lags)
         best = int(np.argmax(values))
         if values[best] > worst[0]:
@@ -138,7 +138,7 @@ def sub_balance(x, powers):
     """Over every 4 loud bars from an order's start, the sub (below 70 Hz) of
     beats 1 and 3 over beats 2 and 4 (dB): the one furthest from even, and
     its first bar."""
-    sub = listen._band(x.mean(axis=1), 0, 70) ** 2
+    sub = listen.band_pass(x.mean(axis=1), 0, 70) ** 2
     loud = loud_bars(powers)
     worst = (0.0, 0)
     for start in range(0, len(powers) - 3, 2):
@@ -158,8 +158,8 @@ def hits_over_rest(drums, rest, song):
     """The kick and snare channel against everything else over the first
     60 ms of its hits on the beats, 20-150 Hz (dB): on beats 1 and 3, and on
     beats 2 and 4."""
-    low_drums = listen._band(drums.mean(axis=1), 20, 150) ** 2
-    low_rest = listen._band(rest.mean(axis=1), 20, 150) ** 2
+    low_drums = listen.band_pass(drums.mean(axis=1), 20, 150) ** 2
+    low_rest = listen.band_pass(rest.mean(axis=1), 20, 150) ** 2
     size = int(0.060 * RATE)
     sums = {0: [0.0, 0.0], 1: [0.0, 0.0]}
     for row, _ins, bar_row in hits(song, listen.DRUM_CH, (KICK, SNARE)):
@@ -263,7 +263,7 @@ def peer_clicks(x, peer):
     def peaks(signal):
         length = 1 << (len(signal) + RATE // 10 - 1).bit_length()
         mono = np.concatenate((signal.mean(axis=1), np.zeros(length - len(signal))))
-        high = np.abs(listen._band(mono, 5000, RATE)[:len(signal)])
+        high = np.abs(listen.band_pass(mono, 5000, RATE)[:len(signal)])
         return high[:len(high) // size * size].reshape(-1, size).max(axis=1)
 
     ours, theirs = peaks(x), np.maximum(peaks(peer), 10 ** (-60 / 20))
@@ -335,9 +335,5 @@ def song_figures(xmrender, raw):
 
 
 def figure_problems(figures):
-    problems = []
-    for name, (what, low, high) in LIMITS.items():
-        value = figures[name]
-        if not low <= value <= high:
-            problems.append(f"{what}: {value:.2f}, outside {low:g}..{high:g}")
-    return problems
+    """The whole song's figures outside their limits, one line each."""
+    return listen.figure_problems(figures, LIMITS)
